@@ -1,0 +1,19 @@
+// RIFF WAVE files from mono samples in [-1, 1].
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assets {
+
+enum class WaveEncoding { Pcm8, Pcm16, ImaAdpcm };
+
+// The whole file's bytes. Samples beyond [-1, 1] are clipped.
+std::vector<std::uint8_t> makeWaveFile(const std::vector<float>& samples, int sampleRate,
+                                       WaveEncoding encoding);
+
+// Writes bytes to path; false (after printing why) when it cannot.
+bool writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace assets

@@ -1,0 +1,41 @@
+// The fixture of the game's tests: a fresh test kit, the game's globals at their program-start
+// values, and a temporary working directory with an empty data/ folder.
+#pragma once
+
+#include "game/game.h"
+#include "tests/testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class GameTest : public ::testing::Test {
+   protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path workDir;
+
+   private:
+    std::filesystem::path oldDir;
+};
+
+// For tests of single steps: the keys held from now on, whatever the present count.
+void Hold(const std::vector<int>& codes);
+
+// Every global of the game back to its value at program start.
+void ResetGameGlobals();
+// The handles the test kit gives at start-up, in creation order, without running start-up.
+void AssignHandles();
+
+// Files in the working directory.
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+void WriteRanking(const std::vector<int>& scores);  // files 33 to 42 in "%d" form
+
+// Calls of the test kit's log, from index `from` on, that have the name.
+std::vector<testkit::Call> CallsNamedFrom(size_t from, const std::string& name);
+// The calls from index `from` on, each described on its own line.
+std::string DescribeFrom(size_t from);

@@ -1,12 +1,171 @@
-// Placeholder until this part of the kit is written: no sound device.
-#include "kit/audio.h"
+// Sound effects: one handle, one buffer and one mixer channel per sound, decoded once at load
+// so that playing costs only a channel start.
+#include "kit/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <climits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/audio_device.h"
+#include "kit/file_bytes.h"
 #include "kit/kit.h"
+#include "kit/log.h"
+#include "kit/wave_decode.h"
+
 namespace kit {
-void audioStart() {}
-void audioStop() {}
+namespace {
+
+constexpr std::size_t kMaxSoundFileBytes = std::size_t{64} << 20;
+constexpr std::size_t kConvertPieceBytes = std::size_t{1} << 20;
+
+struct ChunkFree {
+    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }  // also halts its channel
+};
+struct StreamFree {
+    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+};
+
+// A sound in the device's format. The mixer's chunk points into `samples`; it is declared
+// after them so that it goes (and its channel stops) before the buffer does.
+struct LoadedSound {
+    std::vector<Uint8> samples;
+    std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+};
+
+struct SoundState {
+    std::array<std::unique_ptr<LoadedSound>, kSoundHandles> handles;
+    std::unique_ptr<LoadedSound> waveFileSound;  // the last sound PlayWaveFile loaded
+};
+
+SoundState& sounds() {
+    static SoundState state;
+    return state;
+}
+
+std::optional<std::vector<Uint8>> toDeviceFormat(const DecodedWave& wave, const AudioFormat& to,
+                                                 std::string& problem) {
+    std::unique_ptr<SDL_AudioStream, StreamFree> stream(
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(wave.channels), wave.rate, to.format,
+                           static_cast<Uint8>(to.channels), to.frequency));
+    if (!stream) {
+        problem = SDL_GetError();
+        return std::nullopt;
+    }
+    const auto* bytes = reinterpret_cast<const Uint8*>(wave.samples.data());
+    const std::size_t total = wave.samples.size() * sizeof(std::int16_t);
+    for (std::size_t done = 0; done < total;) {
+        const std::size_t piece = std::min(kConvertPieceBytes, total - done);
+        if (SDL_AudioStreamPut(stream.get(), bytes + done, static_cast<int>(piece)) != 0) {
+            problem = SDL_GetError();
+            return std::nullopt;
+        }
+        done += piece;
+    }
+    SDL_AudioStreamFlush(stream.get());
+    std::vector<Uint8> out(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
+    const int got = SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(out.size()));
+    if (got <= 0) {
+        problem = "no samples after conversion";
+        return std::nullopt;
+    }
+    out.resize(static_cast<std::size_t>(got));
+    return out;
+}
+
+// The file decoded and converted for the device, or nothing (logged).
+std::unique_ptr<LoadedSound> loadSound(const char* path, const AudioFormat& format) {
+    const char* name = path != nullptr ? path : "(null)";
+    std::string problem;
+    const auto bytes = readFileBytes(path, kMaxSoundFileBytes, problem);
+    std::optional<DecodedWave> wave;
+    if (bytes) wave = decodeWave(*bytes, problem);
+    std::optional<std::vector<Uint8>> samples;
+    if (wave) samples = toDeviceFormat(*wave, format, problem);
+    if (samples && samples->size() > UINT32_MAX) {
+        samples.reset();
+        problem = "too long";
+    }
+    if (!samples) {
+        logLine("Sound: cannot load %s: %s", name, problem.c_str());
+        return nullptr;
+    }
+    auto sound = std::make_unique<LoadedSound>();
+    sound->samples = std::move(*samples);
+    sound->chunk.reset(
+        Mix_QuickLoad_RAW(sound->samples.data(), static_cast<Uint32>(sound->samples.size())));
+    if (!sound->chunk) {
+        logLine("Sound: cannot load %s: %s", name, Mix_GetError());
+        return nullptr;
+    }
+    return sound;
+}
+
+// Mixer loop count for a play type: 1 once, 3 endlessly.
+std::optional<int> loopsFor(int type) {
+    if (type == 1) return 0;
+    if (type == 3) return -1;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void freeAllSounds() {
+    SoundState& state = sounds();
+    for (auto& sound : state.handles) sound.reset();
+    state.waveFileSound.reset();
+}
+
 }  // namespace kit
-int LoadSoundFile(const char*) { return -1; }
-int PlaySoundHandle(int, int) { return -1; }
-int PlayWaveFile(const char*, int) { return -1; }
-int PlayMusicFile(const char*, int) { return -1; }
-int DeleteAllSounds() { return -1; }
+
+int LoadSoundFile(const char* path) {
+    const auto device = kit::audioDevice();
+    if (!device) {
+        kit::logLine("Sound: %s not loaded: no audio device", path != nullptr ? path : "(null)");
+        return -1;
+    }
+    auto& handles = kit::sounds().handles;
+    for (int handle = 0; handle < kit::kSoundHandles; ++handle) {
+        auto& slot = handles[static_cast<std::size_t>(handle)];
+        if (slot) continue;
+        slot = kit::loadSound(path, *device);
+        return slot ? handle : -1;
+    }
+    kit::logLine("Sound: %s not loaded: all %d sound handles in use", path, kit::kSoundHandles);
+    return -1;
+}
+
+int PlaySoundHandle(int handle, int type) {
+    const auto loops = kit::loopsFor(type);
+    if (!kit::audioDevice() || !loops || handle < 0 || handle >= kit::kSoundHandles) return -1;
+    const auto& sound = kit::sounds().handles[static_cast<std::size_t>(handle)];
+    if (!sound) return -1;
+    // Each handle owns its channel, so this restarts the sound if it still plays.
+    return Mix_PlayChannel(handle, sound->chunk.get(), *loops) == handle ? 0 : -1;
+}
+
+int PlayWaveFile(const char* path, int type) {
+    const auto loops = kit::loopsFor(type);
+    if (!loops) return -1;
+    auto& current = kit::sounds().waveFileSound;
+    current.reset();  // cuts the previous sound off
+    const auto device = kit::audioDevice();
+    if (!device) return -1;
+    current = kit::loadSound(path, *device);
+    if (!current) return -1;
+    return Mix_PlayChannel(kit::kWaveFileChannel, current->chunk.get(), *loops) ==
+                   kit::kWaveFileChannel
+               ? 0
+               : -1;
+}
+
+int DeleteAllSounds() {
+    if (!kit::audioDevice()) return -1;
+    kit::freeAllSounds();
+    return 0;
+}

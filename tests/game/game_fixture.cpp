@@ -90,6 +90,20 @@ void AssignHandles() {
     HitSound = 2;
 }
 
+int RandomMirror::UpTo(int n) {
+    const std::int64_t y = static_cast<std::uint32_t>(generator());
+    return static_cast<int>((y * (static_cast<std::int64_t>(n) + 1)) >> 32);
+}
+
+std::uint32_t SeedFirstDraw(int n, int want) {
+    for (std::uint32_t seed = 1;; seed++) {
+        if (RandomMirror(seed).UpTo(n) == want) {
+            testkit::SetSeed(seed);
+            return seed;
+        }
+    }
+}
+
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,15 @@ void Hold(const std::vector<int>& codes);
 void ResetGameGlobals();
 // The handles the test kit gives at start-up, in creation order, without running start-up.
 void AssignHandles();
+
+// The test kit's random draws, mirrored, to predict what the game draws.
+struct RandomMirror {
+    explicit RandomMirror(std::uint32_t seed) : generator(seed) {}
+    int UpTo(int n);
+    std::mt19937 generator;
+};
+// The first seed from 1 on whose first RandomUpTo(n) gives want; the kit is seeded with it.
+std::uint32_t SeedFirstDraw(int n, int want);
 
 // Files in the working directory.
 std::string ReadText(const std::string& path);

@@ -1,3 +1,25 @@
-// Placeholder until this part of the kit is written.
+// WaitMilliseconds: blocks in SDL's event wait up to the deadline, so messages are handled
+// at once and no core spins.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "kit/display.h"
 #include "kit/kit.h"
-int WaitMilliseconds(int) { return 0; }
+
+int WaitMilliseconds(int ms) {
+    // SDL's clock as signed 32-bit, compared by difference, so its wrap does not matter.
+    const Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(ms);
+    for (;;) {
+        kit::processMessages();
+        if (kit::kitClosed()) return 0;  // the next message processing ends the process
+        kit::waitWhileInactive();
+        const auto remaining = static_cast<std::int32_t>(deadline - SDL_GetTicks());
+        if (remaining <= 0) return 0;
+        if (kit::kitRunning()) {
+            SDL_WaitEventTimeout(nullptr, remaining);
+        } else {
+            SDL_Delay(static_cast<Uint32>(remaining));
+        }
+    }
+}

@@ -1,0 +1,159 @@
+// PresentScreen: the back buffer goes to a streaming texture as it is, scaled with its aspect
+// kept. Where the display gives no real vsync, the present paces itself to the refresh rate.
+#include "kit/present.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "kit/backbuffer.h"
+#include "kit/display.h"
+#include "kit/kit.h"
+#include "kit/log.h"
+
+namespace kit {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFallbackRefreshHz = 60;
+// Sleep to this short of the deadline, then spin: the sleep may overshoot by the timer slack.
+constexpr auto kSpinMargin = std::chrono::microseconds(250);
+
+struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+
+struct PresentState {
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // after the renderer: freed first
+    int width = 0;
+    int height = 0;
+    bool paced = false;         // the display gives no vsync that can be trusted
+    bool pacingEnabled = true;  // the benchmark switches it off to time the present alone
+    Clock::duration period{};
+    Clock::time_point lastPresent{};
+};
+PresentState presentState;
+
+void waitUntil(Clock::time_point deadline) {
+    const Clock::time_point now = Clock::now();
+    if (deadline - now > kSpinMargin) std::this_thread::sleep_for(deadline - now - kSpinMargin);
+    while (Clock::now() < deadline) {
+    }
+}
+
+// Keeps one refresh period between presents; a late frame restarts the cadence from now.
+void pace() {
+    PresentState& state = presentState;
+    const Clock::time_point now = Clock::now();
+    if (state.paced && state.pacingEnabled) {
+        const Clock::time_point due = state.lastPresent + state.period;
+        if (now < due) {
+            waitUntil(due);
+            state.lastPresent = due;
+            return;
+        }
+    }
+    state.lastPresent = now;
+}
+
+}  // namespace
+
+ScreenRect letterboxRect(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) {
+        return {0, 0, outputWidth > 0 ? outputWidth : 0, outputHeight > 0 ? outputHeight : 0};
+    }
+    const std::int64_t wideness = std::int64_t{outputWidth} * pictureHeight;
+    const std::int64_t tallness = std::int64_t{outputHeight} * pictureWidth;
+    ScreenRect rect;
+    if (wideness > tallness) {  // bars left and right
+        rect.h = outputHeight;
+        rect.w = static_cast<int>(tallness / pictureHeight);
+        rect.x = (outputWidth - rect.w) / 2;
+    } else {  // bars above and below
+        rect.w = outputWidth;
+        rect.h = static_cast<int>(wideness / pictureWidth);
+        rect.y = (outputHeight - rect.h) / 2;
+    }
+    return rect;
+}
+
+bool presentStart(SDL_Window* window, int width, int height) {
+    PresentState& state = presentState;
+    state.renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC));
+    if (!state.renderer) state.renderer.reset(SDL_CreateRenderer(window, -1, 0));
+    if (!state.renderer) {
+        logLine("The renderer could not be created: %s", SDL_GetError());
+        return false;
+    }
+    state.texture.reset(SDL_CreateTexture(state.renderer.get(), SDL_PIXELFORMAT_RGB565,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!state.texture) {
+        logLine("The screen texture could not be created: %s", SDL_GetError());
+        presentStop();
+        return false;
+    }
+    SDL_SetTextureScaleMode(state.texture.get(), SDL_ScaleModeNearest);
+    SDL_SetRenderDrawColor(state.renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+    state.width = width;
+    state.height = height;
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(state.renderer.get(), &info);
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop);
+    const int refreshHz = desktop.refresh_rate > 0 ? desktop.refresh_rate : kFallbackRefreshHz;
+    // Headless drivers and Xvfb report no refresh rate; the software renderer claims vsync
+    // without waiting for anything.
+    state.paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0 || desktop.refresh_rate <= 0 ||
+                  std::strcmp(info.name, "software") == 0;
+    state.period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / refreshHz;
+    state.lastPresent = {};
+    logLine("Renderer: %s, %s at %d Hz", info.name, state.paced ? "paced" : "vsync", refreshHz);
+    return true;
+}
+
+void presentStop() {
+    presentState.texture.reset();
+    presentState.renderer.reset();
+}
+
+void setPresentPacing(bool on) {
+    presentState.pacingEnabled = on;
+}
+
+}  // namespace kit
+
+int PresentScreen() {
+    using namespace kit;
+    waitWhileInactive();
+    PresentState& state = presentState;
+    const BackBuffer& buffer = backBuffer();
+    if (!kitRunning() || !state.texture || buffer.width != state.width ||
+        buffer.height != state.height) {
+        return -1;
+    }
+    if (SDL_UpdateTexture(state.texture.get(), nullptr, buffer.pixels.data(),
+                          buffer.width * static_cast<int>(sizeof(std::uint16_t))) != 0) {
+        return -1;
+    }
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(state.renderer.get(), &outputWidth, &outputHeight);
+    const ScreenRect rect = letterboxRect(outputWidth, outputHeight, state.width, state.height);
+    // Without bars the picture covers every pixel, and the clear would only cost time.
+    if (rect.w != outputWidth || rect.h != outputHeight) SDL_RenderClear(state.renderer.get());
+    const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderCopy(state.renderer.get(), state.texture.get(), nullptr, &target);
+    SDL_RenderPresent(state.renderer.get());
+    pace();
+    return 0;
+}

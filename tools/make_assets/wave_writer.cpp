@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 
 #include "tools/make_assets/ima_adpcm.h"
 
@@ -111,18 +109,6 @@ std::vector<std::uint8_t> makeWaveFile(const std::vector<float>& samples, int sa
     out.append(data);
     if (padding != 0) out.append({0});
     return std::move(out.bytes());
-}
-
-bool writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "make_assets: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace assets

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace assets {
@@ -12,8 +11,5 @@ enum class WaveEncoding { Pcm8, Pcm16, ImaAdpcm };
 // The whole file's bytes. Samples beyond [-1, 1] are clipped.
 std::vector<std::uint8_t> makeWaveFile(const std::vector<float>& samples, int sampleRate,
                                        WaveEncoding encoding);
-
-// Writes bytes to path; false (after printing why) when it cannot.
-bool writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace assets

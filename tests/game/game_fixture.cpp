@@ -135,3 +135,27 @@ std::string DescribeFrom(size_t from) {
     const auto& calls = testkit::Calls();
     return testkit::Describe(std::vector<testkit::Call>(calls.begin() + from, calls.end()));
 }
+
+std::vector<std::string> Described(size_t from) {
+    std::vector<std::string> lines;
+    const auto& calls = testkit::Calls();
+    for (size_t i = from; i < calls.size(); i++) lines.push_back(testkit::Describe(calls[i]));
+    return lines;
+}
+
+std::string Draw(int x, int y, int handle) {
+    return Call("DrawGraph", {x, y, handle, 1});
+}
+
+std::string Call(const std::string& name, std::vector<int> args) {
+    return testkit::Describe(testkit::Call{name, std::move(args), ""});
+}
+
+std::vector<std::string> Text(int x, int y, const std::string& text) {
+    return {Call("GetColor", {255, 255, 255}),
+            testkit::Describe(testkit::Call{"DrawString", {x, y, 0xFFFF, 0}, text})};
+}
+
+void Append(std::vector<std::string>& list, const std::vector<std::string>& more) {
+    list.insert(list.end(), more.begin(), more.end());
+}

@@ -48,5 +48,14 @@ void WriteRanking(const std::vector<int>& scores);  // files 33 to 42 in "%d" fo
 
 // Calls of the test kit's log, from index `from` on, that have the name.
 std::vector<testkit::Call> CallsNamedFrom(size_t from, const std::string& name);
+// The calls from index `from` on, each as testkit::Describe gives it.
+std::vector<std::string> Described(size_t from = 0);
+// Descriptions of the calls the game makes most, for lists of expected calls.
+std::string Draw(int x, int y, int handle);  // DrawGraph(x, y, handle, 1)
+std::string Call(const std::string& name, std::vector<int> args = {});
+// The status texts: GetColor(255, 255, 255), then DrawString(x, y, "text", white, 0).
+std::vector<std::string> Text(int x, int y, const std::string& text);
+// Appends the calls in `more` to `list`.
+void Append(std::vector<std::string>& list, const std::vector<std::string>& more);
 // The calls from index `from` on, each described on its own line.
 std::string DescribeFrom(size_t from);

@@ -23,6 +23,10 @@ void processMessages();
 // request, or on one during the wait, it ends the process with exit code -1.
 void waitWhileInactive();
 
+// Block until a message arrives or timeoutMs passes (the messages stay queued). Sleeps when
+// the kit is not running.
+void waitForMessages(int timeoutMs);
+
 bool kitClosed();                // the player closed the window; the process ends soon
 SDL_Window* kitWindow();         // nullptr while the kit is not running
 void setPresentPacing(bool on);  // off: PresentScreen never waits for the refresh period

@@ -141,7 +141,7 @@ bool waitForInput(bool wantHeld, HeldInput& held) {
         if (!kitRunning()) return false;
         held = heldInput();
         if (held.any() == wantHeld) return true;
-        SDL_WaitEventTimeout(nullptr, kPressPollMs);
+        waitForMessages(kPressPollMs);
     }
 }
 

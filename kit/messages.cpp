@@ -1,7 +1,9 @@
 // The window's messages: focus, minimising, the player's close request, pads coming and going.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "kit/display.h"
 #include "kit/input.h"
@@ -12,10 +14,14 @@ namespace kit {
 namespace {
 
 constexpr int kInactivePollMs = 250;  // a safety net; focus events wake the wait at once
+// Drivers without a blocking event wait make SDL poll every millisecond; there we sleep in
+// slices this long instead (they deliver no input worth a faster answer).
+constexpr int kPollingSliceMs = 10;
 
 struct MessageState {
     bool active = true;
     bool closed = false;
+    bool driverBlocks = false;  // the video driver really sleeps in SDL_WaitEventTimeout
 };
 MessageState messageState;
 
@@ -47,6 +53,23 @@ void endAfterClose() {
 
 void messagesStart() {
     messageState.active = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    messageState.driverBlocks = driver != nullptr && (std::strcmp(driver, "x11") == 0 ||
+                                                      std::strcmp(driver, "wayland") == 0);
+}
+
+void waitForMessages(int timeoutMs) {
+    if (timeoutMs <= 0) return;
+    if (!kitRunning()) {
+        SDL_Delay(static_cast<Uint32>(timeoutMs));
+    } else if (messageState.driverBlocks) {
+        SDL_WaitEventTimeout(nullptr, timeoutMs);
+    } else {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+            SDL_Delay(static_cast<Uint32>(std::min(timeoutMs, kPollingSliceMs)));
+        }
+    }
 }
 bool kitClosed() {
     return messageState.closed;
@@ -80,7 +103,7 @@ void processMessages() {
 void waitWhileInactive() {
     if (messageState.closed) endAfterClose();
     while (kitRunning() && !messageState.active) {
-        SDL_WaitEventTimeout(nullptr, kInactivePollMs);
+        waitForMessages(kInactivePollMs);
         processMessages();
         if (messageState.closed) endAfterClose();
     }

@@ -36,6 +36,9 @@ struct PresentState {
     std::unique_ptr<SDL_Texture, TextureDeleter> texture;  // after the renderer: freed first
     int width = 0;
     int height = 0;
+    // SDL's software renderer stretches fast only between equal formats, so there the texture
+    // takes the window's format and SDL converts into it while uploading.
+    Uint32 textureFormat = SDL_PIXELFORMAT_RGB565;
     bool paced = false;         // the display gives no vsync that can be trusted
     bool pacingEnabled = true;  // the benchmark switches it off to time the present alone
     Clock::duration period{};
@@ -63,6 +66,22 @@ void pace() {
         }
     }
     state.lastPresent = now;
+}
+
+bool upload(const BackBuffer& buffer) {
+    PresentState& state = presentState;
+    const int pitch = buffer.width * static_cast<int>(sizeof(std::uint16_t));
+    if (state.textureFormat == SDL_PIXELFORMAT_RGB565) {
+        return SDL_UpdateTexture(state.texture.get(), nullptr, buffer.pixels.data(), pitch) == 0;
+    }
+    void* pixels = nullptr;
+    int texturePitch = 0;
+    if (SDL_LockTexture(state.texture.get(), nullptr, &pixels, &texturePitch) != 0) return false;
+    const int converted =
+        SDL_ConvertPixels(buffer.width, buffer.height, SDL_PIXELFORMAT_RGB565, buffer.pixels.data(),
+                          pitch, state.textureFormat, pixels, texturePitch);
+    SDL_UnlockTexture(state.texture.get());
+    return converted == 0;
 }
 
 }  // namespace
@@ -94,7 +113,13 @@ bool presentStart(SDL_Window* window, int width, int height) {
         logLine("The renderer could not be created: %s", SDL_GetError());
         return false;
     }
-    state.texture.reset(SDL_CreateTexture(state.renderer.get(), SDL_PIXELFORMAT_RGB565,
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(state.renderer.get(), &info);
+    const bool software = std::strcmp(info.name, "software") == 0;
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+    state.textureFormat = SDL_PIXELFORMAT_RGB565;
+    if (software && windowFormat != SDL_PIXELFORMAT_UNKNOWN) state.textureFormat = windowFormat;
+    state.texture.reset(SDL_CreateTexture(state.renderer.get(), state.textureFormat,
                                           SDL_TEXTUREACCESS_STREAMING, width, height));
     if (!state.texture) {
         logLine("The screen texture could not be created: %s", SDL_GetError());
@@ -106,15 +131,13 @@ bool presentStart(SDL_Window* window, int width, int height) {
     state.width = width;
     state.height = height;
 
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(state.renderer.get(), &info);
     SDL_DisplayMode desktop{};
     SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop);
     const int refreshHz = desktop.refresh_rate > 0 ? desktop.refresh_rate : kFallbackRefreshHz;
     // Headless drivers and Xvfb report no refresh rate; the software renderer claims vsync
     // without waiting for anything.
-    state.paced = (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0 || desktop.refresh_rate <= 0 ||
-                  std::strcmp(info.name, "software") == 0;
+    state.paced =
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0 || desktop.refresh_rate <= 0 || software;
     state.period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / refreshHz;
     state.lastPresent = {};
     logLine("Renderer: %s, %s at %d Hz", info.name, state.paced ? "paced" : "vsync", refreshHz);
@@ -141,10 +164,7 @@ int PresentScreen() {
         buffer.height != state.height) {
         return -1;
     }
-    if (SDL_UpdateTexture(state.texture.get(), nullptr, buffer.pixels.data(),
-                          buffer.width * static_cast<int>(sizeof(std::uint16_t))) != 0) {
-        return -1;
-    }
+    if (!upload(buffer)) return -1;
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(state.renderer.get(), &outputWidth, &outputHeight);

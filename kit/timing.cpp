@@ -16,10 +16,6 @@ int WaitMilliseconds(int ms) {
         kit::waitWhileInactive();
         const auto remaining = static_cast<std::int32_t>(deadline - SDL_GetTicks());
         if (remaining <= 0) return 0;
-        if (kit::kitRunning()) {
-            SDL_WaitEventTimeout(nullptr, remaining);
-        } else {
-            SDL_Delay(static_cast<Uint32>(remaining));
-        }
+        kit::waitForMessages(remaining);
     }
 }

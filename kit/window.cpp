@@ -137,9 +137,14 @@ int InitializeKit() {
         logLine("No joysticks or game controllers: %s", SDL_GetError());
     }
 
+    // Full-screen over the desktop; sized to the display as well, so that without a window
+    // manager (which would apply the full-screen state) the window still covers it.
+    SDL_Rect bounds{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mode.width, mode.height};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) {
+        bounds = {SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mode.width, mode.height};
+    }
     state.window.reset(SDL_CreateWindow(
-        state.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mode.width,
-        mode.height,
+        state.caption.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
         SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP));
     if (!state.window) {
         logLine("The window could not be created: %s", SDL_GetError());

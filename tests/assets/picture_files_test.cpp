@@ -186,7 +186,7 @@ TEST_F(Pictures, PlayerSheetDividesIntoSixteenWalkingCells) {
     }
 }
 
-TEST_F(Pictures, FrameOverlayIsOpenInTheMiddleAndDarkBehindTheScores) {
+TEST_F(Pictures, FrameOverlayIsOpenInTheMiddleAndTheScoresReadOnDark) {
     const kit::Graph& frame = graph(22);
     for (int y = 60; y < 420; y += 3) {
         for (int x = 40; x < 600; x += 3) {
@@ -194,14 +194,20 @@ TEST_F(Pictures, FrameOverlayIsOpenInTheMiddleAndDarkBehindTheScores) {
                                               << ") should be transparent: the field shows there";
         }
     }
+    ASSERT_FALSE(clearAt(frame, 320, 2)) << "22.dat should have a border along the top";
     // "SCORE:%d" at (10, 10) and "HI-SCORE:%d" at (280, 10), 16 px high, 8 px a character.
+    // The overlay is drawn a second time over them, so it must let them through, and the
+    // field under it must be dark there.
+    const auto& screen = drawn({{17, 0, 0}, {22, 0, 0}});
     const Box texts[] = {{10, 10, 10 + 8 * 16, 26}, {280, 10, 280 + 8 * 20, 26}};
     for (const Box& text : texts) {
         for (int y = text.top; y < text.bottom; ++y) {
             for (int x = text.left; x < text.right; ++x) {
-                const std::uint16_t pixel = frame.image.pixels[std::size_t(y) * 640 + x];
-                ASSERT_NE(pixel, frame.transparent) << "22.dat (" << x << ", " << y << ") opaque";
-                ASSERT_LT(brightness(pixel), 70) << "22.dat (" << x << ", " << y << ") dark";
+                ASSERT_TRUE(clearAt(frame, x, y))
+                    << "22.dat at (" << x << ", " << y << ") would hide the score text";
+                const int light = brightness(screen[std::size_t(y) * 640 + x]);
+                ASSERT_LT(light, 70) << "field and frame at (" << x << ", " << y
+                                     << ") should be dark under the white text";
             }
         }
     }

@@ -12,7 +12,7 @@ namespace assets {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes encodePng(const Image& image);    // 8-bit RGB, zlib level 9
+Bytes encodePng(const Image& image);    // 8-bit RGB, zlib level 6
 Bytes encodeJpeg(const Image& image);   // baseline, quality 92, full-resolution colour
 Bytes encodeBmp24(const Image& image);  // BITMAPINFOHEADER, bottom-up rows
 Bytes encodeBmp8(const Image& image);   // paletted; throws when it has more than 256 colours

@@ -26,6 +26,23 @@ double skylight(int x, int y) {
     return light;
 }
 
+// The roof beam across the top of the play screen: dark wood, so the white texts read. The
+// field carries it too, because the frame overlay is drawn again over the texts and so must
+// let them through: where they stand, the beam seen is the field's.
+Rgb roofBeamAt(const Palette& p, int x, int y) {
+    Rgb c = mix(p["night"], p["umber"], 0.5 + 0.4 * valueNoise(x * 0.1, y * 1.5, 3, 61));
+    if (y == 1) c = p["walnut"];
+    if (y == 0 || y == kTopStrip - 1) c = p["ink"];
+    if (y == kTopStrip - 3) c = p["ember"];
+    if (y == kTopStrip - 2) c = p["rust"];
+    return c;
+}
+
+// Where "SCORE:%d" (10, 10) and "HI-SCORE:%d" (280, 10) stand, 16 pixels high.
+bool textSlot(int x, int y) {
+    return y >= 6 && y < 29 && ((x >= 6 && x < 272) || (x >= 276 && x < 634));
+}
+
 }  // namespace
 
 Image paintField(const Palette& p) {
@@ -53,12 +70,12 @@ Image paintField(const Palette& p) {
             c = mix(c, p["moon"], 0.26 * skylight(x, y));
             const double cx = (x - 320) / 360.0, cy = (y - 250) / 300.0;
             c = scale(c, std::clamp(1.1 - (cx * cx + cy * cy) * 0.55, 0.55, 1.0));
-            field.at(x, y) = c;
+            field.at(x, y) = y < kTopStrip ? roofBeamAt(p, x, y) : c;
         }
     }
     Scatter dust(17);
     for (int n = 0; n < 90; ++n) {
-        const int x = dust.upTo(kW - 1), y = dust.upTo(kH - 1);
+        const int x = dust.upTo(kW - 1), y = kTopStrip + dust.upTo(kH - 1 - kTopStrip);
         field.set(x, y, mix(field.at(x, y), p["haze"], 0.35));
     }
     return field;
@@ -70,14 +87,7 @@ Image paintFrame(const Palette& p) {
         for (int x = 0; x < kW; ++x) {
             const int side = std::min({x, kW - 1 - x, kH - 1 - y});
             if (y < kTopStrip) {
-                // The roof beam over the field: dark wood, so the white texts read.
-                Rgb c =
-                    mix(p["night"], p["umber"], 0.5 + 0.4 * valueNoise(x * 0.1, y * 1.5, 3, 61));
-                if (y == 1) c = p["walnut"];
-                if (y == 0 || y == kTopStrip - 1) c = p["ink"];
-                if (y == kTopStrip - 3) c = p["ember"];
-                if (y == kTopStrip - 2) c = p["rust"];
-                frame.at(x, y) = c;
+                if (!textSlot(x, y)) frame.at(x, y) = roofBeamAt(p, x, y);
             } else if (side < kSide) {
                 Rgb c = mix(p["night"], p["umber"], 0.6);
                 if (side == 1) c = p["walnut"];
@@ -89,10 +99,6 @@ Image paintFrame(const Palette& p) {
                 if ((x + y) % 2 == 0 && depth < 2 + (x * 7 + y * 3) % 2) frame.at(x, y) = p["ink"];
             }
         }
-    }
-    for (const int x : {220, 560}) {
-        fillCircle(frame, x + 0.5, 17.5, 3.2, p["honey"]);
-        frame.set(x - 1, 16, p["straw"]);
     }
     return frame;
 }

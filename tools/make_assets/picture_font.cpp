@@ -44,7 +44,7 @@ Font loadFont(const std::string& path) {
     return font;
 }
 
-InkMask inkOf(const Font& font, const std::string& text) {
+InkMask inkOf(const Font& font, const std::string& text, int spacing) {
     InkMask mask;
     mask.height = font.height;
     std::vector<const std::vector<std::string>*> glyphs;
@@ -55,7 +55,7 @@ InkMask inkOf(const Font& font, const std::string& text) {
                                      text + "\"");
         }
         glyphs.push_back(&found->second);
-        mask.width += int(found->second.front().size()) + (mask.width > 0 ? 1 : 0);
+        mask.width += int(found->second.front().size()) + (mask.width > 0 ? spacing : 0);
     }
     mask.ink.assign(std::size_t(mask.width) * mask.height, 0);
     int left = 0;
@@ -68,13 +68,13 @@ InkMask inkOf(const Font& font, const std::string& text) {
                 }
             }
         }
-        left += glyphWidth + 1;
+        left += glyphWidth + spacing;
     }
     return mask;
 }
 
 Image letter(const Font& font, const std::string& text, const LetterStyle& style) {
-    const InkMask mask = inkOf(font, text);
+    const InkMask mask = inkOf(font, text, style.spacing);
     const int s = style.scale;
     const int rim = style.outlineWidth;
     const int width = mask.width * s + 2 * rim + style.shadowOffset;

@@ -28,7 +28,7 @@ struct InkMask {
         return x >= 0 && y >= 0 && x < width && y < height && ink[std::size_t(y) * width + x];
     }
 };
-InkMask inkOf(const Font& font, const std::string& text);
+InkMask inkOf(const Font& font, const std::string& text, int spacing = 1);
 
 struct LetterStyle {
     int scale = 3;         // screen pixels per font pixel
@@ -38,6 +38,7 @@ struct LetterStyle {
     int outlineWidth = 2;  // pixels
     Rgb shadow;            // cast down and to the right
     int shadowOffset = 2;  // pixels; 0 for none
+    int spacing = 1;       // font pixels between letters
 };
 
 // The text in that style on a transparent ground, as small as it fits.

@@ -205,13 +205,12 @@ Image paintTitle(const Image& loft, const Font& font, const Palette& p, const Im
     // A warm glow behind the name: the loft itself, lit, fading out from the letters.
     const Image bearerBig = enlarge(bearer, 5);
     const int bearerX = 478, bearerY = 320;
+    const std::vector<double> glow = distanceField(name, nameX, nameY, kW, kH);
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
             double light = 0;
-            const double nx = std::max({double(nameX - x), 0.0, double(x - nameX - name.width)});
-            const double ny = std::max({double(nameY - y), 0.0, double(y - nameY - name.height)});
-            const double nd = std::sqrt(nx * nx + ny * ny);
-            if (nd < 30) light = 0.35 * (1 - nd / 30);
+            const double nd = glow[std::size_t(y) * kW + x];
+            if (nd < 34) light = 0.42 * (1 - nd / 34) * (1 - nd / 34);
             // The lantern's pool of light round the bearer's feet.
             const double lx = (x - (bearerX + 40)) / 130.0, ly = (y - (bearerY + 112)) / 34.0;
             const double ld = lx * lx + ly * ly;

@@ -74,6 +74,40 @@ void fillPolygon(Image& image, const std::vector<Point>& points, Rgb colour) {
     }
 }
 
+std::vector<double> distanceField(const Image& shape, int x, int y, int width, int height) {
+    constexpr double kFar = 1e9, kStraight = 1.0, kDiagonal = 1.4142;
+    std::vector<double> d(std::size_t(width) * height, kFar);
+    const auto at = [&](int xx, int yy) -> double& { return d[std::size_t(yy) * width + xx]; };
+    for (int yy = 0; yy < height; ++yy) {
+        for (int xx = 0; xx < width; ++xx) {
+            if (!shape.clearAt(xx - x, yy - y)) at(xx, yy) = 0;
+        }
+    }
+    const auto relax = [&](int xx, int yy, int dx, int dy, double step) {
+        const int nx = xx + dx, ny = yy + dy;
+        if (nx >= 0 && ny >= 0 && nx < width && ny < height) {
+            at(xx, yy) = std::min(at(xx, yy), at(nx, ny) + step);
+        }
+    };
+    for (int yy = 0; yy < height; ++yy) {
+        for (int xx = 0; xx < width; ++xx) {
+            relax(xx, yy, -1, 0, kStraight);
+            relax(xx, yy, 0, -1, kStraight);
+            relax(xx, yy, -1, -1, kDiagonal);
+            relax(xx, yy, 1, -1, kDiagonal);
+        }
+    }
+    for (int yy = height - 1; yy >= 0; --yy) {
+        for (int xx = width - 1; xx >= 0; --xx) {
+            relax(xx, yy, 1, 0, kStraight);
+            relax(xx, yy, 0, 1, kStraight);
+            relax(xx, yy, 1, 1, kDiagonal);
+            relax(xx, yy, -1, 1, kDiagonal);
+        }
+    }
+    return d;
+}
+
 void outline(Image& image, Rgb colour) {
     const Image before = image;
     for (int y = 0; y < image.height; ++y) {

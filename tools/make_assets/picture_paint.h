@@ -32,6 +32,10 @@ struct Point {
 };
 void fillPolygon(Image& image, const std::vector<Point>& points, Rgb colour);
 
+// For a width x height canvas with `shape` placed at (x, y): each pixel's distance to the
+// nearest visible pixel of the shape (0 on it), by a two-pass chamfer.
+std::vector<double> distanceField(const Image& shape, int x, int y, int width, int height);
+
 // Gives every transparent pixel that touches a visible one (sideways or up and down) the
 // outline colour.
 void outline(Image& image, Rgb colour);

@@ -29,9 +29,11 @@ bool parseColour(const std::string& text, Rgb& out) {
 
 }  // namespace
 
-Rgb Palette::operator[](const std::string& name) const {
+Rgb Palette::operator[](std::string_view name) const {
     const auto found = byName.find(name);
-    if (found == byName.end()) throw std::runtime_error("palette has no colour '" + name + "'");
+    if (found == byName.end()) {
+        throw std::runtime_error("palette has no colour '" + std::string(name) + "'");
+    }
     return found->second;
 }
 

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "tools/make_assets/picture_image.h"
 
@@ -12,9 +13,9 @@ inline constexpr char kClearKey = '.';  // the transparent pixel in every grid
 
 struct Palette {
     std::map<char, Rgb> byKey;
-    std::map<std::string, Rgb> byName;
+    std::map<std::string, Rgb, std::less<>> byName;
 
-    Rgb operator[](const std::string& name) const;  // throws for a name not in the palette
+    Rgb operator[](std::string_view name) const;  // throws for a name not in the palette
 };
 
 // Lines "KEY NAME #RRGGBB"; throws with file and line on a bad or repeated entry.

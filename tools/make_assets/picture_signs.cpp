@@ -79,13 +79,14 @@ Image paintStartBurst(const Font& font, const Palette& p) {
     }
     outline(burst, p["ink"]);
     LetterStyle style;
-    style.scale = 4;
+    style.scale = 5;
+    style.spacing = 2;
     style.top = p["white"];
-    style.bottom = p["moon"];
+    style.bottom = p["flame"];
     style.highlight = p["white"];
     style.outline = p["ink"];
     style.outlineWidth = 3;
-    style.shadow = p["rust"];
+    style.shadow = p["ink"];
     style.shadowOffset = 3;
     const Image go = letter(font, "GO!", style);
     blit(burst, go, (kSize - go.width) / 2 + 1, (kSize - go.height) / 2 + 1);

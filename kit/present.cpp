@@ -1,4 +1,4 @@
-// PresentScreen: the back buffer goes to a streaming texture as it is, scaled with its aspect
+// PresentScreen: the back buffer goes to a streaming texture as it is, scaled with its proportions
 // kept. Where the display gives no real vsync, the present paces itself to the refresh rate.
 #include "kit/present.h"
 

@@ -12,7 +12,8 @@ struct ScreenRect {
     int h = 0;
 };
 
-// The largest rectangle of the picture's aspect centred in the output; the rest are black bars.
+// The largest rectangle of the picture's proportions centred in the output; the rest are black
+// bars.
 ScreenRect letterboxRect(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight);
 
 // Renderer (vsync), streaming RGB565 texture of the picture's size, and the pacing decision;

@@ -73,7 +73,10 @@ void SaveRanking() {
         char tempPath[64];
         sprintf(tempPath, "%s.tmp", RankingPath[k]);
         if (RankingFile[k] != NULL) {
-            RankingFile[k] = freopen(tempPath, "w+", RankingFile[k]);
+            // Closed and opened anew rather than through freopen, whose failure leaves the C
+            // library's stream object allocated with no way to free it.
+            fclose(RankingFile[k]);
+            RankingFile[k] = fopen(tempPath, "w+");
         } else {
             // A file that could not be opened for writing keeps its content, as before.
             FILE* probe = fopen(RankingPath[k], "a");

@@ -4,12 +4,19 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
 #include <string>
 
 #include "kit/audio.h"
 #include "kit/kit.h"
 #include "tests/assets_audio/scratch_dir.h"
+#include "tests/assets_audio/wave_reader.h"
 #include "tools/make_assets/sound_file_io.h"
 #include "tools/make_assets/wave_writer.h"
 
@@ -27,6 +34,7 @@ class KitAudio : public ::testing::Test {
         ASSERT_EQ(chdir(work_.path().c_str()), 0) << "chdir to " << work_.path();
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", (work_.path() + "/mix.raw").c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "4", 1);  // faster than real time
         kit::audioStart();
         // A plain 16-bit PCM tone: if the kit refuses even this, its sound is not there yet.
         const std::string tone = work_.path() + "/tone.wav";
@@ -54,8 +62,37 @@ TEST_F(KitAudio, LoadsEveryEffectIntoAHandle) {
     }
 }
 
-TEST_F(KitAudio, PlaysTheMusicLooped) {
-    EXPECT_EQ(PlayMusicFile(dataPath(30).c_str(), 3), 0) << "PlayMusicFile(30.dat, 3)";
+// Interleaved 16-bit stereo that the disk driver wrote once it holds `frames` frames; the device
+// is closed afterwards. A generous wall-clock guard keeps a stalled device from hanging the test.
+std::vector<std::int16_t> mixedOutput(const std::string& rawFile, std::size_t frames) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::filesystem::exists(rawFile) && std::filesystem::file_size(rawFile) < frames * 4 &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kit::audioStop();
+    const std::vector<std::uint8_t> bytes = readBytes(rawFile);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+double rmsDb(const std::vector<std::int16_t>& samples) {
+    double sum = 0;
+    for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
+    return 10 * std::log10(sum / static_cast<double>(std::max<std::size_t>(samples.size(), 1)) /
+                               (32768.0 * 32768.0) +
+                           1e-12);
+}
+
+TEST_F(KitAudio, PlaysTheMusicAudiblyWithoutClipping) {
+    ASSERT_EQ(PlayMusicFile(dataPath(30).c_str(), 3), 0) << "PlayMusicFile(30.dat, 3)";
+    const std::vector<std::int16_t> mixed = mixedOutput(work_.path() + "/mix.raw", 44100 * 3);
+    ASSERT_GE(mixed.size(), 44100u * 2 * 3) << "three seconds of mixed music";
+    int peak = 0;
+    for (std::int16_t s : mixed) peak = std::max(peak, std::abs(int{s}));
+    EXPECT_GT(rmsDb(mixed), -40) << "the music's first three seconds through the kit";
+    EXPECT_LT(peak, 32767) << "the music should not clip";
 }
 
 }  // namespace

@@ -76,6 +76,9 @@ TEST_F(MusicFile, SoundsFromTheFirstTickToTheLastWithAllNotesOffAtTheEnd) {
     for (const SmfEvent& e : music_->events) {
         const std::pair<int, int> note{e.channel(), e.data1};
         if (e.noteOn()) {
+            // A second start of a sounding key would be cut short by the first one's note off.
+            EXPECT_EQ(held[note], 0) << "channel " << note.first + 1 << " key " << note.second
+                                     << " starts again while sounding, at tick " << e.tick;
             ++held[note];
             firstOn = std::min(firstOn, e.tick);
         } else if (e.noteOff()) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,6 +212,25 @@ TEST_F(RankingTest, SaveWithoutAnyLoadOpensTheFilesAnew) {
     CloseRanking();
     for (int k = 0; k < 10; k++) {
         EXPECT_EQ(ReadText(RankingPath[k]), std::to_string(10 * k)) << RankingPath[k];
+    }
+}
+
+TEST_F(RankingTest, ProcessEndingRightAfterASaveKeepsTheNewRanking) {
+    WriteRanking({900, 800, 700, 600, 500, 400, 300, 200, 150, 120});
+    LoadRanking();
+    pid_t child = fork();
+    ASSERT_GE(child, 0) << "fork";
+    if (child == 0) {
+        for (int k = 0; k < 10; k++) Ranking[k] = 50 + k;
+        SaveRanking();
+        _exit(0);  // killed before any load or close: no stream is flushed or closed
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the saving child ends normally";
+    for (int k = 0; k < 10; k++) {
+        EXPECT_EQ(ReadText(RankingPath[k]), std::to_string(50 + k))
+            << RankingPath[k] << " after a process that ended right after its save";
     }
 }
 

@@ -15,10 +15,10 @@ constexpr int kSide = 6;
 // Moonlight through two skylights, thrown slanting onto the boards.
 double skylight(int x, int y) {
     double light = 0;
-    for (const Point at : {Point{170, 150}, Point{450, 300}}) {
+    for (const Point at : {Point{170, 166}, Point{450, 316}}) {
         const double u = (x - at.x) - (y - at.y) * 0.45, v = y - at.y;
         if (std::abs(u) < 70 && std::abs(v) < 48) {
-            if (std::abs(u) < 3 || std::abs(v) < 2) continue;  // the skylight's cross bars
+            if (std::abs(u) < 3 || std::abs(v) < 3) continue;  // the skylight's cross bars
             const double soft = std::min({70 - std::abs(u), 48 - std::abs(v), 8.0}) / 8.0;
             light = std::max(light, soft);
         }
@@ -67,10 +67,25 @@ Image paintField(const Palette& p) {
                 c = mix(c, p["umber"], 0.7);
             // Two nails at each board end.
             if ((inBoard == 4 || inBoard == 205) && (inRow == 7 || inRow == 22)) c = p["iron"];
-            c = mix(c, p["moon"], 0.26 * skylight(x, y));
+            c = mix(c, p["lilac"], 0.22 * skylight(x, y));
             const double cx = (x - 320) / 360.0, cy = (y - 250) / 300.0;
             c = scale(c, std::clamp(1.1 - (cx * cx + cy * cy) * 0.55, 0.55, 1.0));
             field.at(x, y) = y < kTopStrip ? roofBeamAt(p, x, y) : c;
+        }
+    }
+    // Knots in the wood, a dark eye with a ring of lighter grain.
+    Scatter knots(23);
+    for (int n = 0; n < 14; ++n) {
+        const int x = 20 + knots.upTo(kW - 40), y = kTopStrip + 8 + knots.upTo(kH - kTopStrip - 16);
+        if (y % kBoardH < 6 || y % kBoardH > kBoardH - 6) continue;
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -6; dx <= 6; ++dx) {
+                const double d = std::hypot(dx / 6.0, dy / 3.0);
+                if (d > 1) continue;
+                const Rgb under = field.at(x + dx, y + dy);
+                field.at(x + dx, y + dy) =
+                    d < 0.45 ? mix(under, p["ink"], 0.6) : mix(under, p["pine"], 0.25);
+            }
         }
     }
     Scatter dust(17);

@@ -17,6 +17,12 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
+// Our own configuration rather than fontconfig's lazily made global one, so that nothing of it
+// outlives the search.
+struct ConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
 struct LibraryDeleter {
     void operator()(FT_Library library) const { FT_Done_FreeType(library); }
 };
@@ -25,14 +31,15 @@ struct FaceDeleter {
 };
 
 bool findFontFile(std::string& file, int& index, std::string& reason) {
+    std::unique_ptr<FcConfig, ConfigDeleter> config(FcInitLoadConfigAndFonts());
     Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>("monospace:bold")));
-    if (!wanted || !FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern)) {
+    if (!config || !wanted || !FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern)) {
         reason = "fontconfig is not available";
         return false;
     }
     FcDefaultSubstitute(wanted.get());
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, wanted.get(), &result));
+    Pattern match(FcFontMatch(config.get(), wanted.get(), &result));
     FcChar8* path = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch) {
         reason = "fontconfig found no font for monospace:bold";

@@ -133,6 +133,13 @@ const BadFile kBadFiles[] = {
     {"BMP of 16 bits", [] { return bmpWith(28, 16); }, "bits"},
     {"BMP run-length compressed", [] { return bmpWith(30, 1, 8); }, "compressed"},
     {"BMP palette of 2^32-1 colours", [] { return bmpWith(46, 0xFFFFFFFFu, 8); }},
+    {"BMP palette overlapping its pixels",
+     [] {
+         auto bytes = bmpBytes(solidPicture(40, 20, Rgb{9, 9, 9}), 8);
+         put32(bytes, 46, 200);
+         return bytes;
+     },
+     "palette"},
 };
 
 std::size_t linesHolding(const std::string& text, const std::string& word) {

@@ -64,6 +64,13 @@ TEST_F(GraphicsTest, ColourKeyOnAndOff) {
     EXPECT_EQ(pixel(12, 11), 0xF800) << "keyed DrawExtendGraph draws red";
     DrawExtendGraph(10, 10, 16, 12, handle, 0);
     EXPECT_EQ(pixel(10, 11), 0xF81F) << "DrawExtendGraph with useTransparency 0 draws magenta";
+
+    // Rows that repeat a source row still show their own background through the key.
+    fillBackBuffer(kBackground);
+    kit::backBuffer().pixels[11 * 640 + 10] = 0x0001;
+    DrawExtendGraph(10, 10, 16, 12, handle, 1);
+    EXPECT_EQ(pixel(10, 10), kBackground) << "keyed stretch, first row, through the key";
+    EXPECT_EQ(pixel(10, 11), 0x0001) << "keyed stretch, repeated row, its own background";
 }
 
 TEST_F(GraphicsTest, EachImageKeepsTheKeyOfItsCreation) {

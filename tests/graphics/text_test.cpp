@@ -1,6 +1,4 @@
 // Text in the default font: where it lands, its colour, its clipping, and no font at all.
-#include <fontconfig/fontconfig.h>
-
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -122,17 +120,22 @@ TEST_F(TextTest, ClipsAtTheEdgesAndFarAway) {
     }
 }
 
-// Only this test in its process: fontconfig reads its configuration once.
 TEST_F(GraphicsTest, WithoutAFontTextDrawsNothingAndTheLogSaysSo) {
     std::ofstream("empty-fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const char* previous = std::getenv("FONTCONFIG_FILE");
+    const std::string saved = previous ? previous : "";
     setenv("FONTCONFIG_FILE", (std::filesystem::current_path() / "empty-fonts.conf").c_str(), 1);
-    FcInitReinitialize();
     EXPECT_FALSE(kit::textStart()) << "textStart with no font installed";
     EXPECT_NE(readText("AppLog.txt").find("Font: none"), std::string::npos)
         << "the log says no font was found: " << readText("AppLog.txt");
     EXPECT_EQ(DrawString(10, 10, "SCORE:0", 0xFFFF, 0), 0) << "DrawString without a font";
     EXPECT_EQ(countInk(0, 0, 640, 480).inside, 0) << "DrawString without a font draws nothing";
     kit::textStop();
+    if (previous) {
+        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    } else {
+        unsetenv("FONTCONFIG_FILE");
+    }
 }
 
 }  // namespace

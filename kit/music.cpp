@@ -1,13 +1,19 @@
 // Background music: Standard MIDI Files synthesised by FluidSynth inside the mixer, so the
 // loop restarts sample-exactly on the audio thread without any help from the game's frames.
+// FluidSynth reads the whole soundfont when it takes a song (a quarter of a second for the
+// large General MIDI fonts), so that part runs on a thread of its own and the game's start-up
+// does not wait for it.
 #include "kit/music.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "kit/audio_device.h"
 #include "kit/file_bytes.h"
@@ -26,7 +32,9 @@ struct MusicFree {
 };
 
 struct MusicState {
-    std::unique_ptr<Mix_Music, MusicFree> music;
+    std::unique_ptr<Mix_Music, MusicFree> music;  // the loader's until it is joined
+    std::jthread loader;
+    std::atomic<bool> cancelled{false};
     std::string soundFont;  // the one named in the log last
 };
 
@@ -75,6 +83,9 @@ std::unique_ptr<Mix_Music, MusicFree> loadMusic(const char* name,
 }  // namespace
 
 void stopMusic() {
+    MusicState& state = musicState();
+    state.cancelled = true;
+    if (state.loader.joinable()) state.loader.join();
     Mix_HaltMusic();
     musicState().music.reset();
 }
@@ -94,19 +105,23 @@ int PlayMusicFile(const char* path, int type) {
         return -1;
     }
     std::string problem;
-    const auto bytes = kit::readFileBytes(path, kit::kMaxMusicFileBytes, problem);
+    auto bytes = kit::readFileBytes(path, kit::kMaxMusicFileBytes, problem);
     if (!bytes || !kit::checkMidiFile(*bytes, problem)) {
         kit::logLine("Music: cannot play %s: %s", name, problem.c_str());
         return -1;
     }
     if (!kit::chooseSoundFont(state, name)) return -1;
-    auto music = kit::loadMusic(name, *bytes);
-    if (!music) return -1;
-    // FluidSynth's own player loops the song, gaplessly, when given -1.
-    if (Mix_PlayMusic(music.get(), type == 3 ? -1 : 1) != 0) {
-        kit::logLine("Music: cannot play %s: %s", name, Mix_GetError());
-        return -1;
-    }
-    state.music = std::move(music);
+    state.cancelled = false;
+    state.loader = std::jthread(
+        [&state, file = std::string(name), song = std::move(*bytes), loops = type == 3 ? -1 : 1] {
+            auto music = kit::loadMusic(file.c_str(), song);
+            if (!music || state.cancelled) return;
+            // FluidSynth's own player loops the song, gaplessly, when given -1.
+            if (Mix_PlayMusic(music.get(), loops) != 0) {
+                kit::logLine("Music: cannot play %s: %s", file.c_str(), Mix_GetError());
+                return;
+            }
+            state.music = std::move(music);
+        });
     return 0;
 }

@@ -250,6 +250,13 @@ title_screen() {
     TITLE_SKIP=(--skip 32 272 "$cursor_w" $((128 + cursor_h)))
 }
 
+# The ranking screen's pictures: the title picture with the menu entries under it and the
+# heading. Its texts are skipped: the ten lines (from y 148 down) and "HI-SCORE" at (290, 95).
+ranking_screen() {
+    compose ranking at 1 0 0 at 2 91 285 at 3 47 345 at 4 119 405 at 10 0 0 at 12 111 80
+    RANKING_PICTURE=(--region 0 0 640 148 --skip 290 93 350 22)
+}
+
 # Start-up up to the title menu, on a 640 x 480 screen unless given.
 start_to_title() {
     start_x "${1:-640x480}"

@@ -15,7 +15,7 @@ press Down
 press z
 
 note "the ranking screen"
-compose ranking at 1 0 0 at 2 91 285 at 3 47 345 at 4 119 405 at 10 0 0 at 12 111 80
+ranking_screen
 # Line k of the ranking stands at (x, y) with a 16-pixel font; the heading text at (290, 95).
 xs=(120 120 120 120 120 320 320 320 320 320)
 ys=(150 200 250 300 350 150 200 250 300 350)

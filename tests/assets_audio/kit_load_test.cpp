@@ -4,12 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <thread>
 #include <string>
 
@@ -62,19 +62,34 @@ TEST_F(KitAudio, LoadsEveryEffectIntoAHandle) {
     }
 }
 
-// Interleaved 16-bit stereo that the disk driver wrote once it holds `frames` frames; the device
-// is closed afterwards. A generous wall-clock guard keeps a stalled device from hanging the test.
-std::vector<std::int16_t> mixedOutput(const std::string& rawFile, std::size_t frames) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::filesystem::exists(rawFile) && std::filesystem::file_size(rawFile) < frames * 4 &&
-           std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kit::audioStop();
+std::vector<std::int16_t> readStereo(const std::string& rawFile) {
     const std::vector<std::uint8_t> bytes = readBytes(rawFile);
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
+}
+
+// The first `frames` frames of interleaved 16-bit stereo from the first audible sample on, as
+// the disk driver wrote them; the device is closed afterwards. The synthesiser may take a while
+// to begin (slower under the sanitizers), so this waits for the onset; a generous wall-clock
+// guard keeps a silent device from hanging the test.
+std::vector<std::int16_t> heardOutput(const std::string& rawFile, std::size_t frames) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<std::int16_t> mixed;
+    std::size_t onset = 0;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        mixed = readStereo(rawFile);
+        const auto loud = std::find_if(mixed.begin(), mixed.end(),
+                                       [](std::int16_t s) { return std::abs(int{s}) > 64; });
+        if (loud == mixed.end()) continue;
+        onset = static_cast<std::size_t>(loud - mixed.begin()) & ~std::size_t{1};
+        if (mixed.size() >= onset + frames * 2) break;
+    }
+    kit::audioStop();
+    if (mixed.size() < onset + frames * 2) return {};
+    return {mixed.begin() + static_cast<long>(onset),
+            mixed.begin() + static_cast<long>(onset + frames * 2)};
 }
 
 double rmsDb(const std::vector<std::int16_t>& samples) {
@@ -87,8 +102,8 @@ double rmsDb(const std::vector<std::int16_t>& samples) {
 
 TEST_F(KitAudio, PlaysTheMusicAudiblyWithoutClipping) {
     ASSERT_EQ(PlayMusicFile(dataPath(30).c_str(), 3), 0) << "PlayMusicFile(30.dat, 3)";
-    const std::vector<std::int16_t> mixed = mixedOutput(work_.path() + "/mix.raw", 44100 * 3);
-    ASSERT_GE(mixed.size(), 44100u * 2 * 3) << "three seconds of mixed music";
+    const std::vector<std::int16_t> mixed = heardOutput(work_.path() + "/mix.raw", 44100 * 3);
+    ASSERT_EQ(mixed.size(), 44100u * 2 * 3) << "three seconds of music should be heard";
     int peak = 0;
     for (std::int16_t s : mixed) peak = std::max(peak, std::abs(int{s}));
     EXPECT_GT(rmsDb(mixed), -40) << "the music's first three seconds through the kit";

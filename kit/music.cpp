@@ -115,13 +115,13 @@ int PlayMusicFile(const char* path, int type) {
     state.loader = std::jthread(
         [&state, file = std::string(name), song = std::move(*bytes), loops = type == 3 ? -1 : 1] {
             auto music = kit::loadMusic(file.c_str(), song);
-            if (!music || state.cancelled) return;
             // FluidSynth's own player loops the song, gaplessly, when given -1.
-            if (Mix_PlayMusic(music.get(), loops) != 0) {
+            if (music && !state.cancelled && Mix_PlayMusic(music.get(), loops) != 0) {
                 kit::logLine("Music: cannot play %s: %s", file.c_str(), Mix_GetError());
-                return;
+            } else if (music && !state.cancelled) {
+                state.music = std::move(music);
             }
-            state.music = std::move(music);
+            SDL_TLSCleanup();  // SDL's error text for this thread, which SDL did not start
         });
     return 0;
 }

@@ -40,6 +40,8 @@ constexpr BadRecipe kBadRecipes[] = {
     {"duty out of range", "duration 0.2\nlayer\nwave square\nduty 0.99\n", "line 4"},
     {"no duration", "layer\nwave sine\npitch 440\nvolume 0:0 0.1:1 0.2:0\n", "line 4"},
     {"no layer", "duration 0.2\n", "line 1"},
+    {"layer starting after the end",
+     "duration 0.2\nlayer\nwave sine\npitch 440\nstart 0.3\nvolume 0:0 0.1:1 0.2:0\n", "line 6"},
 };
 
 TEST(SoundRecipe, FaultsAreRefusedWithTheirLine) {

@@ -168,6 +168,9 @@ bool parseSoundRecipe(const std::string& text, SoundRecipe& recipe, std::string&
         if (recipe.duration == 0) throw ParseError{"no duration"};
         if (recipe.layers.empty()) throw ParseError{"no layer"};
         checkLayer(recipe.layers.back());
+        for (const SoundLayer& layer : recipe.layers) {
+            if (layer.start >= recipe.duration) throw ParseError{"a layer starts after the end"};
+        }
     } catch (const ParseError& fault) {
         error = "line " + std::to_string(lineNumber) + ": " + fault.message;
         return false;

@@ -321,3 +321,23 @@ find_player() {
     done
     echo "$found"
 }
+
+# ---- Sound through SDL's disk driver: 16-bit stereo at 44.1 kHz, written as it plays -------
+
+use_disk_audio() {
+    GAME_AUDIO=disk
+    AUDIO_FILE=$E2E_TMP/audio.raw
+    export SDL_DISKAUDIOFILE=$AUDIO_FILE
+}
+
+audio_bytes() { stat -c %s "$AUDIO_FILE" 2>/dev/null || echo 0; }
+
+# rms FROM TO: RMS amplitude (0 to 1) of the recording between two byte positions
+rms() {
+    local from=$(($1 / 4)) to=$(($2 / 4))
+    sox -t raw -r 44100 -e signed -b 16 -c 2 -L "$AUDIO_FILE" -n trim "${from}s" "$((to - from))s" stat 2>&1 |
+        awk '/^RMS +amplitude/ { print $3 }'
+}
+
+# louder A B FACTOR: A > B * FACTOR, for amplitudes as sox prints them
+louder() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { exit !(a > b * f) }'; }

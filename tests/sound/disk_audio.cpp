@@ -81,13 +81,17 @@ long DiskAudio::waitForSound() const {
 }
 
 std::vector<std::int16_t> DiskAudio::stop() {
-    if (running()) Mix_SetPostMix(nullptr, nullptr);
     kit::audioStop();
     stopped_ = true;
     std::ifstream in(file_, std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
+    // The device plays a few buffers before we can hook in and count; every later buffer is
+    // counted and written, so the uncounted ones are the file's first.
+    const std::size_t counted = static_cast<std::size_t>(mixedFrames.load()) * 4;
+    const std::size_t skipped = bytes.size() > counted ? bytes.size() - counted : 0;
+    std::vector<std::int16_t> samples((bytes.size() - skipped) / 2);
+    std::copy_n(bytes.data() + skipped, samples.size() * 2,
+                reinterpret_cast<char*>(samples.data()));
     return samples;
 }
 

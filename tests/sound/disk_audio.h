@@ -24,8 +24,9 @@ class DiskAudio {
     long framesMixed() const;          // frames the mixer has handed to the driver so far
     void waitUntil(long frame) const;  // until framesMixed() reaches `frame`
     void waitFor(long frames) const { waitUntil(framesMixed() + frames); }
-    long waitForSound() const;         // until something is heard; the frame where it began, or -1
-    std::vector<std::int16_t> stop();  // close the device; the output, interleaved stereo
+    long waitForSound() const;  // until something is heard; the frame where it began, or -1
+    // Close the device; the output from the first counted frame on, interleaved stereo.
+    std::vector<std::int16_t> stop();
 
    private:
     std::string file_;

@@ -127,10 +127,15 @@ TEST_F(SoundOutput, MusicIsHeardAndLoopsWithoutAGap) {
     EXPECT_GT(peak(out, onset + framesOf(1000), onset + framesOf(1200)), 3000)
         << "still playing three lengths of the file later";
     int quietest = 32767;
+    long quietestAt = 0;
     for (long f = onset; f < onset + framesOf(1200); f += framesOf(10)) {
-        quietest = std::min(quietest, peak(out, f, f + framesOf(10)));
+        if (peak(out, f, f + framesOf(10)) < quietest) {
+            quietest = peak(out, f, f + framesOf(10));
+            quietestAt = (f - onset) * 1000 / kRate;
+        }
     }
-    EXPECT_GT(quietest, 3000) << "quietest 10 ms across four loop points (no gap, no dip)";
+    EXPECT_GT(quietest, 3000) << "quietest 10 ms across four loop points (no gap, no dip), at "
+                              << quietestAt << " ms";
 }
 
 }  // namespace

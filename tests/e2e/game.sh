@@ -7,7 +7,8 @@ audio=${1:-dummy}
 e2e_begin "game-$audio"
 [ "$audio" = none ] && GAME_AUDIO=no-such-audio-driver
 
-seed_ranking 900 800 700 600 500 400 300 200 100 0
+# As loaded, and as the quit path writes them back.
+seed_ranking +900 800 $'700\n' 600 500 400 300 200 100 0
 start_to_title
 if [ "$audio" = none ]; then
     grep -qi 'no audio device' "$WORK/AppLog.txt" ||

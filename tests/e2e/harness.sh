@@ -284,18 +284,32 @@ marker_at() {  # SHOT: y of the start sequence's marker, or nothing
     find_cell "$1" 25 0 0 "$marker_w" "$marker_h" --region 245 200 1 41 | cut -d' ' -f2
 }
 
-# From the title: Z, then the start sequence until play has begun. The sequence is seen by its
-# bouncing marker; play has begun once the middle of the field shows neither the marker nor
-# the start picture (an enemy may stand there, hence the small allowance).
+# From the title: Z, then the start sequence until play has begun. The sequence shows the
+# still field, then its marker bouncing (seen at three heights at least); play has begun once
+# the middle of the field shows neither the marker nor the start picture (an enemy may stand
+# there, hence the small allowance).
 start_play() {
     still_field
     press z
     local started=$SECONDS
     wait_shows 20 still "${STILL_SKIP[@]}"
-    local marker=''
-    wait_until 20 "the start sequence's marker" eval 'screenshot seq && marker=$(marker_at seq) && [ -n "$marker" ]'
-    wait_shows 20 still --region 160 120 320 240 --allow 20
-    note "the start sequence took about $((SECONDS - started))s until play"
+    local heights=' ' y
+    local deadline=$((SECONDS + 20))
+    while :; do
+        screenshot seq
+        y=$(marker_at seq)
+        if [ -n "$y" ]; then
+            [[ $heights == *" $y "* ]] || heights+="$y "
+        elif [ "$heights" != " " ] && shows seq still --region 160 120 320 240 --allow 20; then
+            break
+        fi
+        game_running || fail "the game ended in the start sequence ($(game_out))"
+        [ "$SECONDS" -lt "$deadline" ] || fail "play did not begin within 20s of the still field"
+    done
+    local count
+    count=$(wc -w <<<"$heights")
+    [ "$count" -ge 3 ] || fail "the marker was seen at $count heights ($heights) before play, expected a bounce"
+    note "start sequence: marker seen at heights$heights; play after about $((SECONDS - started))s"
 }
 
 # find_figure SHOT CELL [options]: "X Y" of the figure drawn in that cell; the frame overlay

@@ -21,20 +21,26 @@ screenshot play0
 at=$(find_figure play0 9 --region 0 0 100 100 | cut -d' ' -f1,2)
 [ "$at" = "29 29" ] || fail "first frame of play: figure found at '$at', expected 29 29"
 
+# The enemy may come early and hit the figure, which knocks it back 25 px: then only the
+# direction of the walk is checked, not its whole 3-pixel steps.
+steps_of_3() {  # FROM TO SHOT
+    [ $((($2 - $1) % 3)) -eq 0 ] || [ "$(lives_shown "$3")" -lt 3 ]
+}
+
 note "Right walks the figure to the right along its row"
 press Right 0.4
 screenshot right
 read -r x y cell < <(find_player right 4 --region 0 0 640 80)
 [ -n "${x:-}" ] || fail "after Right: no figure facing right near the top of the field"
-[ "$y" -eq 29 ] && [ "$x" -gt 29 ] && [ $(((x - 29) % 3)) -eq 0 ] ||
+[ "$y" -eq 29 ] && [ "$x" -gt 29 ] && steps_of_3 29 "$x" right ||
     fail "after Right: figure at ($x, $y), expected (29 + 3n, 29) with n > 0"
 
 note "Down walks it down its column"
 press Down 0.4
 screenshot down
-read -r x2 y2 cell < <(find_player down 8 --region $((x - 5)) 0 10 480)
-[ -n "${x2:-}" ] || fail "after Down: no figure facing down in column $x"
-[ "$x2" -eq "$x" ] && [ "$y2" -gt 29 ] && [ $(((y2 - 29) % 3)) -eq 0 ] ||
+read -r x2 y2 cell < <(find_player down 8 --region $((x - 30)) 0 60 480)
+[ -n "${x2:-}" ] || fail "after Down: no figure facing down near column $x"
+[ "$x2" -eq "$x" ] && [ "$y2" -gt 29 ] && steps_of_3 29 "$y2" down ||
     fail "after Down: figure at ($x2, $y2), expected ($x, 29 + 3n) with n > 0"
 
 note "Z fires a shot downwards from the figure"

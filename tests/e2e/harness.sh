@@ -355,3 +355,11 @@ rms() {
 
 # louder A B FACTOR: A > B * FACTOR, for amplitudes as sox prints them
 louder() { awk -v a="$1" -v b="$2" -v f="$3" 'BEGIN { exit !(a > b * f) }'; }
+
+lives_shown() {  # SHOT: how many of the five life icons at y 435 are full
+    local x count=0
+    for x in 13 43 73 103 133; do
+        [ -n "$(find_cell "$1" 19 0 0 24 24 --region "$x" 435 1 1 --least 70)" ] && count=$((count + 1))
+    done
+    echo "$count"
+}

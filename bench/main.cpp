@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,11 +39,17 @@ class CollectingReporter : public benchmark::ConsoleReporter {
         return benchmark::ConsoleReporter::ReportContext(context);
     }
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the benchmark; without, its single run.
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            const std::string name = run.run_name.function_name;
+            if (!median && medians.count(name) != 0) continue;
+            if (median) medians.insert(name);
+            nanoseconds[name] = run.GetAdjustedRealTime();
             const auto counter = run.counters.find("allocs/iter");
-            if (counter != run.counters.end()) allocations[run.benchmark_name()] = counter->second;
+            if (counter != run.counters.end()) allocations[name] = counter->second;
         }
         benchmark::ConsoleReporter::ReportRuns(runs);
     }
@@ -52,6 +59,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
     }
     std::map<std::string, double> nanoseconds;
     std::map<std::string, double> allocations;
+    std::set<std::string> medians;
 };
 
 const char* verdict(bool met) {
@@ -158,6 +166,17 @@ int main(int argc, char** argv) {
         } else {
             passOn.push_back(argv[i]);
         }
+    }
+    // The machine is shared: the median of several repetitions unless told otherwise.
+    bool repetitionsGiven = false;
+    for (const char* argument : passOn) {
+        repetitionsGiven |= std::strncmp(argument, "--benchmark_repetitions", 23) == 0;
+    }
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven) {
+        passOn.push_back(repetitions.data());
+        passOn.push_back(aggregatesOnly.data());
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -1,7 +1,7 @@
 // The malloc family of the benchmark binary. Defined in the executable, these take the place
 // of the C library's for the shared libraries too (SDL, FluidSynth, the C++ library).
-// No C library header here: its declarations would differ from these in exception
-// specification.
+// No C library header here: its declarations carry noexcept, which these must not repeat
+// differently.
 #include "bench/alloc_count.h"
 
 #include <atomic>

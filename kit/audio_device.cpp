@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
-constexpr int kBufferFrames = 1024;  // about 23 ms: short enough for effects to feel immediate
+// About 12 ms: a sound is heard within two buffers of its start, so within about 23 ms.
+constexpr int kBufferFrames = 512;
 
 struct AudioDeviceState {
     std::optional<AudioFormat> format;
@@ -54,10 +55,10 @@ void audioStart() {
         return;
     }
     Mix_AllocateChannels(kMixerChannels);
-    AudioFormat format;
-    Mix_QuerySpec(&format.frequency, &format.format, &format.channels);
-    state.format = format;
-    logLine("Sound: %d Hz, %d channels, driver %s", format.frequency, format.channels,
+    attachSounds();
+    // With no changes allowed, the mixer works in exactly the format asked for.
+    state.format = AudioFormat{kFrequency, AUDIO_S16SYS, kChannels};
+    logLine("Sound: %d Hz, %d channels, driver %s", kFrequency, kChannels,
             SDL_GetCurrentAudioDriver());
 }
 

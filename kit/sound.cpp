@@ -16,6 +16,7 @@
 #include "kit/file_bytes.h"
 #include "kit/kit.h"
 #include "kit/log.h"
+#include "kit/sound_start_queue.h"
 #include "kit/wave_decode.h"
 
 namespace kit {
@@ -41,11 +42,18 @@ struct LoadedSound {
 struct SoundState {
     std::array<std::unique_ptr<LoadedSound>, kSoundHandles> handles;
     std::unique_ptr<LoadedSound> waveFileSound;  // the last sound PlayWaveFile loaded
+    SoundStartQueue starts;                      // PlaySoundHandle's, for the audio thread
 };
 
 SoundState& sounds() {
     static SoundState state;
     return state;
+}
+
+// Runs on the audio thread at the end of every mix, so a start is heard from the next buffer.
+void SDLCALL startQueuedSounds(int, void*, int, void*) {
+    sounds().starts.drain(
+        [](const SoundStart& start) { Mix_PlayChannel(start.channel, start.chunk, start.loops); });
 }
 
 std::optional<std::vector<Uint8>> toDeviceFormat(const DecodedWave& wave, const AudioFormat& to,
@@ -115,10 +123,19 @@ std::optional<int> loopsFor(int type) {
 
 }  // namespace
 
+void attachSounds() {
+    Mix_RegisterEffect(MIX_CHANNEL_POST, startQueuedSounds, nullptr, nullptr);
+}
+
 void freeAllSounds() {
     SoundState& state = sounds();
+    // Detaching waits for a running mix to end; after it no queued start can reach a freed
+    // sound.
+    const bool attached = Mix_UnregisterEffect(MIX_CHANNEL_POST, startQueuedSounds) != 0;
+    state.starts.drain([](const SoundStart&) {});
     for (auto& sound : state.handles) sound.reset();
     state.waveFileSound.reset();
+    if (attached) attachSounds();
 }
 
 }  // namespace kit
@@ -145,8 +162,10 @@ int PlaySoundHandle(int handle, int type) {
     if (!kit::audioDevice() || !loops || handle < 0 || handle >= kit::kSoundHandles) return -1;
     const auto& sound = kit::sounds().handles[static_cast<std::size_t>(handle)];
     if (!sound) return -1;
-    // Each handle owns its channel, so this restarts the sound if it still plays.
-    return Mix_PlayChannel(handle, sound->chunk.get(), *loops) == handle ? 0 : -1;
+    // Each handle owns its channel, so the start restarts the sound if it still plays.
+    const kit::SoundStart start{handle, sound->chunk.get(), *loops};
+    if (kit::sounds().starts.push(start)) return 0;
+    return Mix_PlayChannel(handle, start.chunk, start.loops) == handle ? 0 : -1;
 }
 
 int PlayWaveFile(const char* path, int type) {

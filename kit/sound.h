@@ -7,6 +7,7 @@ inline constexpr int kSoundHandles = 512;               // handles 0..511, each 
 inline constexpr int kWaveFileChannel = kSoundHandles;  // the one sound of PlayWaveFile
 inline constexpr int kMixerChannels = kSoundHandles + 1;
 
+void attachSounds();   // once the device is open: let PlaySoundHandle's starts through
 void freeAllSounds();  // stop and free every sound; the handles start again at 0
 
 }  // namespace kit

@@ -14,8 +14,8 @@ inline constexpr long framesOf(int milliseconds) {
 
 class DiskAudio {
    public:
-    // Writes to `rawFile`; `delayMs` per 1024-frame buffer (23 ms would be real time).
-    explicit DiskAudio(const std::string& rawFile, int delayMs = 4);
+    // Writes to `rawFile`; `delayMs` per 512-frame buffer (12 ms would be real time).
+    explicit DiskAudio(const std::string& rawFile, int delayMs = 2);
     ~DiskAudio();
     DiskAudio(const DiskAudio&) = delete;
     DiskAudio& operator=(const DiskAudio&) = delete;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/kit.h"
@@ -46,8 +47,8 @@ int main(int argc, char** argv) {
     if (argc <= 1) soundtest::writeFile(song, soundtest::midiNote(2000));
     soundtest::writeFile(folder.file("tone.wav"), soundtest::squareWave(50, 1000));
 
-    // 2 ms per 23 ms buffer: about eleven times real time, so the run is short.
-    soundtest::DiskAudio audio(folder.file("out.raw"), 2);
+    // 1 ms per 12 ms buffer: about eleven times real time, so the run is short.
+    soundtest::DiskAudio audio(folder.file("out.raw"), 1);
     if (!audio.running()) {
         std::fprintf(stderr, "no audio device\n");
         return 1;
@@ -65,13 +66,20 @@ int main(int argc, char** argv) {
     }
     const double withMusic = cpuPerAudioSecond(audio, 60);
 
+    audio.stop();
+
+    // Sound starts at real-time speed, with the music playing: the mixer holds its lock while
+    // FluidSynth renders, and a start that comes then waits for it.
+    soundtest::DiskAudio realTime(folder.file("out2.raw"), 12);
+    PlayMusicFile(song.c_str(), 3);
+    realTime.waitForSound();
     const int handle = LoadSoundFile(folder.file("tone.wav").c_str());
     std::vector<double> calls;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         const auto t = Clock::now();
         PlaySoundHandle(handle, 1);
         calls.push_back(microseconds(Clock::now() - t));
-        audio.waitFor(64);
+        std::this_thread::sleep_for(std::chrono::microseconds(2500));
     }
     std::sort(calls.begin(), calls.end());
 
@@ -81,6 +89,9 @@ int main(int argc, char** argv) {
     std::printf("music synthesis:      %.2f %% of a core\n", (withMusic - idle) * 100);
     std::printf("PlayMusicFile call:   %.0f us on the main thread; heard after %.0f ms\n",
                 musicCall, heardAfter);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident size:   %ld MB\n", usage.ru_maxrss / 1024);
     std::printf("PlaySoundHandle call: median %.1f us, 99th percentile %.1f us, max %.1f us\n",
                 calls[calls.size() / 2], calls[calls.size() * 99 / 100], calls.back());
     return 0;

@@ -1,4 +1,5 @@
 // The five sound operations' results: handles, bad arguments, bad files, no device.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,6 +68,24 @@ TEST_F(SoundOnDummy, PlayRefusesBadHandlesAndTypes) {
     EXPECT_EQ(PlayWaveFile(tone.c_str(), 1), 0) << "PlayWaveFile(tone, 1)";
     EXPECT_EQ(PlayMusicFile(write("song.mid", midiNote(100)).c_str(), 2), -1)
         << "PlayMusicFile(song, 2)";
+}
+
+TEST_F(SoundOnDummy, StartsInBurstsAndDeletesWhileTheyPlayAreSafe) {
+    // More starts than the audio thread takes in one mix (so some start directly), and deletes
+    // racing the mix.
+    const std::string tone = write("tone.wav", squareWave(30, 1000));
+    for (int round = 0; round < 40; ++round) {
+        const int first = LoadSoundFile(tone.c_str());
+        const int second = LoadSoundFile(tone.c_str());
+        ASSERT_EQ(first, 0) << "LoadSoundFile after DeleteAllSounds, round " << round;
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_EQ(PlaySoundHandle(i % 2 == 0 ? first : second, 1), 0)
+                << "PlaySoundHandle number " << i << ", round " << round;
+        }
+        ASSERT_EQ(PlayWaveFile(tone.c_str(), 3), 0) << "PlayWaveFile, round " << round;
+        SDL_Delay(static_cast<Uint32>(round % 3));
+        ASSERT_EQ(DeleteAllSounds(), 0) << "DeleteAllSounds, round " << round;
+    }
 }
 
 // Bad sound files: each gives -1 from LoadSoundFile and PlayWaveFile and a log line naming it.

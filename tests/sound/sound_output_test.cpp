@@ -1,4 +1,5 @@
 // What the kit really plays, read back from SDL's disk audio driver.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "kit/kit.h"
@@ -8,7 +9,7 @@
 namespace soundtest {
 namespace {
 
-constexpr long kBuffer = 1024;  // frames per mixer buffer: how late a start may be heard
+constexpr long kBuffer = 2 * 512;  // two mixer buffers: how late a start may be heard
 
 class SoundOutput : public ::testing::Test {
    protected:
@@ -103,6 +104,8 @@ TEST_F(SoundOutput, DeleteAllSoundsSilencesEverything) {
     ASSERT_EQ(PlayWaveFile(folder.file("wave.wav").c_str(), 3), 0) << "PlayWaveFile(wave, 3)";
     audio.waitFor(framesOf(300));
     const long before = audio.framesMixed();
+    // A start that the audio thread has not taken yet must not outlive the delete either.
+    ASSERT_EQ(PlaySoundHandle(handle, 3), 0) << "PlaySoundHandle(handle, 3) again";
     ASSERT_EQ(DeleteAllSounds(), 0) << "DeleteAllSounds()";
     const long after = audio.framesMixed();
     EXPECT_EQ(PlaySoundHandle(handle, 1), -1) << "PlaySoundHandle on a deleted handle";
@@ -121,6 +124,9 @@ TEST_F(SoundOutput, MusicIsHeardAndLoopsWithoutAGap) {
     ASSERT_EQ(PlayMusicFile(folder.file("song.mid").c_str(), 3), 0) << "PlayMusicFile(song, 3)";
     const long onset = audio.waitForSound();
     ASSERT_GE(onset, 0) << "the music was heard";
+    EXPECT_TRUE(Mix_HasMusicDecoder("FLUIDSYNTH")) << "music decoders: FluidSynth opened";
+    EXPECT_FALSE(Mix_HasMusicDecoder("TIMIDITY")) << "music decoders: Timidity stays off";
+    EXPECT_FALSE(Mix_HasMusicDecoder("NATIVEMIDI")) << "music decoders: native MIDI stays off";
     audio.waitUntil(onset + framesOf(1300));
     const auto out = audio.stop();
 

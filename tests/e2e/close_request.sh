@@ -1,5 +1,5 @@
 # The standard close request (WM_DELETE_WINDOW, as a window manager sends for Alt+F4) in the
-# given phase ends the process with exit code 255 (exit(-1)) without the quit path:
+# given phase (away: in play with the focus on another window) ends the process with exit code 255 (exit(-1)) without the quit path:
 # AppLog.txt stays and no ranking file is rewritten.
 source "$(dirname "$0")/harness.sh"
 phase=$1
@@ -40,6 +40,15 @@ play)
     title_screen
     wait_shows 30 title "${TITLE_SKIP[@]}"
     start_play
+    ;;
+away)  # in play, while the game waits for the focus to come back
+    title_screen
+    wait_shows 30 title "${TITLE_SKIP[@]}"
+    start_play
+    start_other_window
+    xdotool windowfocus --sync "$OTHER_WIN"
+    sleep 0.3
+    stands_still "play without the focus"
     ;;
 *) fail "unknown phase $phase" ;;
 esac

@@ -5,25 +5,13 @@ source "$(dirname "$0")/harness.sh"
 e2e_begin focus
 start_to_title
 
-# Another program's window, off the visible screen so that it hides nothing of the game.
-xmessage -geometry +3000+3000 elsewhere &
-E2E_PIDS+=($!)
-wait_until 20 "the other window" eval 'other=$(xdotool search --name "^xmessage$" 2>/dev/null | head -n 1); [ -n "$other" ]'
-
-stands_still() {  # WHAT: two screenshots a second apart are the same
-    screenshot still_a
-    sleep 1
-    screenshot still_b
-    local n
-    n=$(changed still_a still_b)
-    [ "$n" -eq 0 ] || fail "$1: $n pixels changed within a second while the focus was elsewhere"
-}
+start_other_window
 
 note "the start sequence stands still without the focus"
 still_field
 press z
 wait_until 20 "the start sequence's marker" eval 'screenshot seq && [ -n "$(marker_at seq)" ]'
-xdotool windowfocus --sync "$other"
+xdotool windowfocus --sync "$OTHER_WIN"
 sleep 0.3
 stands_still "start sequence"
 xdotool windowfocus --sync "$GAME_WIN"
@@ -31,7 +19,7 @@ wait_shows 20 still --region 160 120 320 240 --allow 20
 game_running || fail "the game ended after the focus came back"
 
 note "play stands still without the focus and goes on with it"
-xdotool windowfocus --sync "$other"
+xdotool windowfocus --sync "$OTHER_WIN"
 sleep 0.3
 stands_still "play"
 screenshot away

@@ -127,6 +127,24 @@ expect_exit() {
     [ "$status" -eq "$code" ] || fail "exit code $status, expected $code ($(game_out))"
 }
 
+# Another program's window, off the visible screen so that it hides nothing of the game;
+# focusing it takes the focus away from the game.
+start_other_window() {
+    xmessage -geometry +3000+3000 elsewhere &
+    E2E_PIDS+=($!)
+    wait_until 20 "the other window" eval \
+        'OTHER_WIN=$(xdotool search --name "^xmessage$" 2>/dev/null | head -n 1); [ -n "$OTHER_WIN" ]'
+}
+
+stands_still() {  # WHAT: two screenshots a second apart are the same
+    screenshot still_a
+    sleep 1
+    screenshot still_b
+    local n
+    n=$(changed still_a still_b)
+    [ "$n" -eq 0 ] || fail "$1: $n pixels changed within a second while the focus was elsewhere"
+}
+
 # ---- Keys: the game reads keys as levels once per frame, so each press is held a while ------
 
 press() {  # KEY [seconds held]

@@ -79,7 +79,7 @@ void SaveRanking() {
             RankingFile[k] = fopen(tempPath, "w+");
         } else {
             // A file that could not be opened for writing keeps its content, as before.
-            FILE* probe = fopen(RankingPath[k], "a");
+            FILE* probe = fopen(RankingPath[k], "a+");
             if (probe != NULL) {
                 fclose(probe);
                 RankingFile[k] = fopen(tempPath, "w+");

@@ -11,7 +11,6 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,9 +31,13 @@ std::string Text(int value) {
     return std::to_string(value);
 }
 
+// "%d" form: an optional "-", then 1 to 10 digits without a leading zero, within the int range.
 bool IsWholeNumberText(const std::string& text) {
-    static const std::regex number("-?(0|[1-9][0-9]{0,9})");
-    if (!std::regex_match(text, number)) return false;
+    const size_t digits = text.starts_with("-") ? 1 : 0;
+    const std::string number = text.substr(digits);
+    if (number.empty() || number.size() > 10) return false;
+    if (number.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (number.size() > 1 && number[0] == '0') return false;
     long long value = std::stoll(text);
     return value >= INT_MIN && value <= INT_MAX;
 }

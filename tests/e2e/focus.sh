@@ -23,12 +23,12 @@ xdotool windowfocus --sync "$OTHER_WIN"
 sleep 0.3
 stands_still "play"
 screenshot away
-read -r x y _ < <(find_player away 8 --region 0 0 100 100)
+read -r x _ _ < <(find_player away 8 --region 0 0 100 100)
 [ -n "${x:-}" ] || fail "no figure near its start place while the focus was elsewhere"
 xdotool windowfocus --sync "$GAME_WIN"
 press Right 0.4
 screenshot back
-read -r x2 y2 _ < <(find_player back 4 --region 0 0 640 100)
+read -r x2 _ _ < <(find_player back 4 --region 0 0 640 100)
 [ -n "${x2:-}" ] && [ "$x2" -gt "$x" ] || fail "Right did not move the figure once the focus was back (from $x to ${x2:-nowhere})"
 
 press Escape

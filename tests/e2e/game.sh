@@ -5,6 +5,7 @@
 source "$(dirname "$0")/harness.sh"
 audio=${1:-dummy}
 e2e_begin "game-$audio"
+# shellcheck disable=SC2034  # read by start_game
 [ "$audio" = none ] && GAME_AUDIO=no-such-audio-driver
 
 # As loaded, and as the quit path writes them back.

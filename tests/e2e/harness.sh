@@ -77,8 +77,10 @@ start_x() {  # WIDTHxHEIGHT
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
         3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
-    wait_until 30 "Xvfb to report its display" grep -q '[0-9]' "$E2E_TMP/display"
-    export DISPLAY=:$(tr -dc 0-9 <"$E2E_TMP/display")
+    # Xvfb writes the number of the display it picked, and a newline, once it is ready.
+    wait_until 30 "Xvfb to report its display" eval '[ "$(wc -l <"$E2E_TMP/display")" -ge 1 ]'
+    DISPLAY=:$(tr -dc 0-9 <"$E2E_TMP/display")
+    export DISPLAY
     SCREEN_W=${size%x*}
     SCREEN_H=${size#*x}
     note "Xvfb on $DISPLAY, $size"
@@ -86,9 +88,9 @@ start_x() {  # WIDTHxHEIGHT
 
 # ---- The game -----------------------------------------------------------------------------
 
-# start_game [VAR=value...]: the game in $WORK with a runtime folder of its own.
+# The game in $WORK with a runtime folder of its own and the audio driver of $GAME_AUDIO.
 start_game() {
-    (cd "$WORK" && exec env XDG_RUNTIME_DIR="$E2E_TMP/xdg" SDL_AUDIODRIVER="$GAME_AUDIO" "$@" \
+    (cd "$WORK" && exec env XDG_RUNTIME_DIR="$E2E_TMP/xdg" SDL_AUDIODRIVER="$GAME_AUDIO" \
         "$QUENLOFT" >>"$E2E_TMP/game.out" 2>&1) &
     GAME_PID=$!
     E2E_PIDS+=("$GAME_PID")
@@ -272,6 +274,7 @@ title_screen() {
 # heading. Its texts are skipped: the ten lines (from y 148 down) and "HI-SCORE" at (290, 95).
 ranking_screen() {
     compose ranking at 1 0 0 at 2 91 285 at 3 47 345 at 4 119 405 at 10 0 0 at 12 111 80
+    # shellcheck disable=SC2034  # used by the scenarios
     RANKING_PICTURE=(--region 0 0 640 148 --skip 290 93 350 22)
 }
 
@@ -287,6 +290,7 @@ start_to_title() {
 # The still field of the start sequence: field, figure at (29, 29) in cell 9, panel, three full
 # and two empty life icons, frame overlay. The texts' row and the marker's column are skipped.
 still_field() {
+    # shellcheck disable=SC2046
     compose still at 17 0 0 cell 14 29 29 $(player_cell 9) at 21 9 428 \
         at 19 13 435 at 19 43 435 at 19 73 435 at 20 103 435 at 20 133 435 at 22 0 0
     local marker_w marker_h

@@ -90,6 +90,16 @@ const OddFilesCase kCases[] = {
     {"DataFolderReadOnly", true, Course::QuitAtTitle,
      [] { fs::permissions("data", fs::perms(0555)); }, kBase, 900,
      [](const std::string& name) { ExpectTexts(name, kBase); }},
+    {"DataFolderUnreadable",
+     true,
+     Course::QuitAtTitle,
+     [] { fs::permissions("data", fs::perms::none); },
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     0,
+     [](const std::string& name) {
+         fs::permissions("data", fs::perms::owner_all);
+         ExpectTexts(name, kBase);
+     }},
     {"RankingFileIsFolder",
      false,
      Course::QuitAtTitle,

@@ -20,6 +20,32 @@ int sourceIndex(std::int64_t offset, std::int64_t destinationSize, int sourceSiz
     return static_cast<int>((2 * offset + 1) * sourceSize / (2 * destinationSize));
 }
 
+// Fixed-size moves the compiler turns into plain loads and stores: a short run costs no library
+// call. Two moves of the same size overlap in the middle to cover every length in between.
+template <std::size_t Bytes>
+void copyOverlapping(std::uint16_t* destination, const std::uint16_t* source, std::size_t bytes) {
+    auto* to = reinterpret_cast<unsigned char*>(destination);
+    const auto* from = reinterpret_cast<const unsigned char*>(source);
+    std::memcpy(to, from, Bytes);
+    std::memcpy(to + bytes - Bytes, from + bytes - Bytes, Bytes);
+}
+
+// Most runs of the game's pictures are a few pixels long.
+inline void copyRun(std::uint16_t* destination, const std::uint16_t* source, int count) {
+    const auto bytes = static_cast<std::size_t>(count) * 2;
+    if (count >= 16) {
+        std::memcpy(destination, source, bytes);
+    } else if (count >= 8) {
+        copyOverlapping<16>(destination, source, bytes);
+    } else if (count >= 4) {
+        copyOverlapping<8>(destination, source, bytes);
+    } else if (count >= 2) {
+        copyOverlapping<4>(destination, source, bytes);
+    } else {
+        *destination = *source;
+    }
+}
+
 }  // namespace
 
 void blitPicture(BackBuffer& buffer, const Image& image, const RunRows& opaque, std::int64_t x,
@@ -27,13 +53,13 @@ void blitPicture(BackBuffer& buffer, const Image& image, const RunRows& opaque, 
     const VisibleRect visible = clipPicture(buffer.clip, x, y, image.width, image.height);
     if (visible.width <= 0 || visible.height <= 0) return;
     if (keyed && opaque.anyTransparent) {
-        forEachVisibleRun(buffer, opaque, visible,
-                          [&image](std::uint16_t* destination, int row, int start, int count) {
-                              std::memcpy(destination,
-                                          image.pixels.data() +
-                                              static_cast<std::size_t>(row) * image.width + start,
-                                          static_cast<std::size_t>(count) * 2);
-                          });
+        forEachVisibleRun(
+            buffer, opaque, visible,
+            [&image](std::uint16_t* destination, int row, int start, int count) {
+                copyRun(destination,
+                        image.pixels.data() + static_cast<std::size_t>(row) * image.width + start,
+                        count);
+            });
         return;
     }
     const std::size_t bytes = static_cast<std::size_t>(visible.width) * 2;

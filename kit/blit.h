@@ -19,6 +19,7 @@ struct VisibleRect {
     int sourceTop = 0;
     int width = 0;  // 0 or less: nothing visible
     int height = 0;
+    bool wholeRows = false;  // no column is cut off, so no run needs clamping
 };
 
 // Any int position works: the sums are done in 64 bits.
@@ -31,10 +32,12 @@ inline VisibleRect clipPicture(const ClipArea& clip, std::int64_t x, std::int64_
     if (left >= right || top >= bottom) return {};
     return {static_cast<int>(left),         static_cast<int>(top),
             static_cast<int>(left - x),     static_cast<int>(top - y),
-            static_cast<int>(right - left), static_cast<int>(bottom - top)};
+            static_cast<int>(right - left), static_cast<int>(bottom - top),
+            left == x && right == x + width};
 }
 
-// Calls action(destination, source, count) for every visible piece of every opaque run.
+// Calls action(destination, sourceRow, sourceColumn, count) for every visible piece of every
+// opaque run.
 template <typename Action>
 void forEachVisibleRun(BackBuffer& buffer, const RunRows& rows, const VisibleRect& visible,
                        Action&& action) {
@@ -46,6 +49,12 @@ void forEachVisibleRun(BackBuffer& buffer, const RunRows& rows, const VisibleRec
             visible.destLeft - visible.sourceLeft;
         const OpaqueRun* run = rows.runs.data() + rows.rowFirst[sourceRow];
         const OpaqueRun* end = rows.runs.data() + rows.rowFirst[sourceRow + 1];
+        if (visible.wholeRows) {
+            for (; run != end; ++run) {
+                action(destination + run->start, sourceRow, run->start, run->length);
+            }
+            continue;
+        }
         for (; run != end; ++run) {
             const int start = std::max<int>(run->start, visible.sourceLeft);
             const int stop = std::min<int>(run->start + run->length, sourceRight);

@@ -165,6 +165,54 @@ TEST_F(GraphicsTest, DrawGraphClipsAtEveryEdgeAndFarAway) {
     }
 }
 
+// Runs of every length from 1 to 33 pixels, longest first in the second row, each pixel its
+// own colour: short and long runs are copied differently, and a clipped run is cut at any
+// point of its length.
+TEST_F(GraphicsTest, KeyedDrawGraphCopiesRunsOfEveryLength) {
+    constexpr int kLongest = 33;
+    constexpr int kWidth = kLongest * (kLongest + 1) / 2 + kLongest;
+    Picture picture = solidPicture(kWidth, 2, kMagenta);
+    for (int y = 0; y < 2; ++y) {
+        int x = y == 0 ? 1 : 0;  // the first row starts with a key pixel, the second with a run
+        for (int n = 1; n <= kLongest; ++n) {
+            const int length = y == 0 ? n : kLongest + 1 - n;
+            for (int i = 0; i < length; ++i, ++x) {
+                picture.at(x, y) = Rgb{static_cast<std::uint8_t>(x % 32 * 8),
+                                       static_cast<std::uint8_t>(x / 32 * 12), 8};
+            }
+            ++x;
+        }
+    }
+    SetTransColor(255, 0, 255);
+    const int handle = loadPicture(picture);
+    const struct {
+        int x, y;
+    } positions[] = {{0, 0},     {20, 100}, {46, 0},   {-1, 0},   {-7, 0},
+                     {-300, 50}, {47, 0},   {60, 200}, {-5, 479}, {639, 10}};
+    for (const auto& p : positions) {
+        const std::string what = "keyed DrawGraph(" + std::to_string(p.x) + ", " +
+                                 std::to_string(p.y) + ") of runs 1 to 33 pixels long";
+        fillBackBuffer(kBackground);
+        ASSERT_EQ(DrawGraph(p.x, p.y, handle, 1), 0) << what;
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const int u = x - p.x;
+                const int v = y - p.y;
+                std::uint16_t expected = kBackground;
+                if (u >= 0 && u < kWidth && v >= 0 && v < 2) {
+                    const std::uint16_t source = rgb565(picture.at(u, v));
+                    if (source != 0xF81F) expected = source;
+                }
+                if (pixel(x, y) != expected && ++wrong <= 3) {
+                    ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << pixel(x, y)
+                                  << ", expected " << expected;
+                }
+            }
+        }
+    }
+}
+
 // Source pixel of destination pixel d for a stretch of `size` source pixels over
 // [from, from + length): integer scales only, where the answer is unambiguous.
 int sourceOf(std::int64_t d, std::int64_t from, std::int64_t length, int size) {

@@ -13,12 +13,14 @@
 #include <iterator>
 #include <string>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 namespace {
 
 std::filesystem::path workDir;
+int callerDir = -1;  // libFuzzer's own paths may be relative: go back after each input
 
 // What fgets into a 256-byte buffer and the number rules make of the file.
 int Expected(const std::uint8_t* data, std::size_t size) {
@@ -57,8 +59,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
     }
     workDir = pattern;
-    std::filesystem::current_path(workDir);
-    std::filesystem::create_directory("data");
+    std::filesystem::create_directory(workDir / "data");
+    callerDir = open(".", O_RDONLY | O_DIRECTORY);
+    if (callerDir < 0) std::abort();
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(workDir, ignored);
@@ -67,6 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (chdir(workDir.c_str()) != 0) std::abort();
     // A first load of the run: the buffers are still empty.
     std::memset(RankingText, 0, sizeof RankingText);
     HiScore = 0;
@@ -81,5 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveRanking();
     CloseRanking();
     if (ReadAll(RankingPath[0]) != std::to_string(expected)) std::abort();
+    if (fchdir(callerDir) != 0) std::abort();
     return 0;
 }

@@ -140,7 +140,9 @@ TEST_F(SoundOutput, MusicIsHeardAndLoopsWithoutAGap) {
             quietestAt = (f - onset) * 1000 / kRate;
         }
     }
-    EXPECT_GT(quietest, 3000) << "quietest 10 ms across four loop points (no gap, no dip), at "
+    // A gap would fall to near silence; the held note stays above 2000 with either of Debian's
+    // General MIDI soundfonts (TimGM6mb's piano dies away faster than FluidR3's).
+    EXPECT_GT(quietest, 1000) << "quietest 10 ms across four loop points (no gap, no dip), at "
                               << quietestAt << " ms";
 }
 

@@ -10,6 +10,7 @@
 #include "kit/display.h"
 #include "kit/keymap.h"
 #include "kit/kit.h"
+#include "kit/lasting.h"
 #include "kit/log.h"
 
 namespace kit {
@@ -37,7 +38,8 @@ struct Pad {
 struct InputState {
     std::vector<Pad> pads;
 };
-InputState inputState;
+Lasting<InputState> lastingInput;
+InputState& inputState = lastingInput.get();
 
 bool axisPushed(int value, int resting) {
     const int offset = value - resting;

@@ -18,6 +18,7 @@
 #include "kit/audio_device.h"
 #include "kit/file_bytes.h"
 #include "kit/kit.h"
+#include "kit/lasting.h"
 #include "kit/log.h"
 #include "kit/midi_file.h"
 #include "kit/soundfont.h"
@@ -39,8 +40,8 @@ struct MusicState {
 };
 
 MusicState& musicState() {
-    static MusicState state;
-    return state;
+    static Lasting<MusicState> state;
+    return state.get();
 }
 
 // Hands the soundfont to the mixer; false (logged) when there is none.

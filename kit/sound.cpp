@@ -15,6 +15,7 @@
 #include "kit/audio_device.h"
 #include "kit/file_bytes.h"
 #include "kit/kit.h"
+#include "kit/lasting.h"
 #include "kit/log.h"
 #include "kit/sound_start_queue.h"
 #include "kit/wave_decode.h"
@@ -46,8 +47,8 @@ struct SoundState {
 };
 
 SoundState& sounds() {
-    static SoundState state;
-    return state;
+    static Lasting<SoundState> state;
+    return state.get();
 }
 
 // Runs on the audio thread at the end of every mix, so a start is heard from the next buffer.

@@ -14,6 +14,7 @@
 #include "kit/display.h"
 #include "kit/kit.h"
 #include "kit/log.h"
+#include "kit/screen_widen.h"
 
 namespace kit {
 namespace {
@@ -37,8 +38,11 @@ struct PresentState {
     int width = 0;
     int height = 0;
     // SDL's software renderer stretches fast only between equal formats, so there the texture
-    // takes the window's format and SDL converts into it while uploading.
+    // takes the window's format and the back buffer is converted into it while uploading: by
+    // our own loop for 32-bit formats (SDL's conversion allocates on every call).
     Uint32 textureFormat = SDL_PIXELFORMAT_RGB565;
+    bool widened = false;
+    WideFormat wideFormat;
     bool paced = false;         // the display gives no vsync that can be trusted
     bool pacingEnabled = true;  // the benchmark switches it off to time the present alone
     Clock::duration period{};
@@ -77,9 +81,15 @@ bool upload(const BackBuffer& buffer) {
     void* pixels = nullptr;
     int texturePitch = 0;
     if (SDL_LockTexture(state.texture.get(), nullptr, &pixels, &texturePitch) != 0) return false;
-    const int converted =
-        SDL_ConvertPixels(buffer.width, buffer.height, SDL_PIXELFORMAT_RGB565, buffer.pixels.data(),
-                          pitch, state.textureFormat, pixels, texturePitch);
+    int converted = 0;
+    if (state.widened) {
+        widenRows(buffer.pixels.data(), pitch, pixels, texturePitch, buffer.width, buffer.height,
+                  state.wideFormat);
+    } else {
+        converted = SDL_ConvertPixels(buffer.width, buffer.height, SDL_PIXELFORMAT_RGB565,
+                                      buffer.pixels.data(), pitch, state.textureFormat, pixels,
+                                      texturePitch);
+    }
     SDL_UnlockTexture(state.texture.get());
     return converted == 0;
 }
@@ -119,6 +129,8 @@ bool presentStart(SDL_Window* window, int width, int height) {
     const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
     state.textureFormat = SDL_PIXELFORMAT_RGB565;
     if (software && windowFormat != SDL_PIXELFORMAT_UNKNOWN) state.textureFormat = windowFormat;
+    state.widened = state.textureFormat != SDL_PIXELFORMAT_RGB565 &&
+                    wideFormatOf(state.textureFormat, state.wideFormat);
     state.texture.reset(SDL_CreateTexture(state.renderer.get(), state.textureFormat,
                                           SDL_TEXTUREACCESS_STREAMING, width, height));
     if (!state.texture) {

@@ -61,10 +61,11 @@ fs::path BuiltDataFolder() {
     return QUENLOFT_DATA_DIR;
 }
 
-void UseHeadlessKit() {
+fs::path UseHeadlessKit() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string lockDir = (fs::temp_directory_path() / "quenloft-robust-run-XXXXXX").string();
     if (mkdtemp(lockDir.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     setenv("XDG_RUNTIME_DIR", lockDir.c_str(), 1);
+    return lockDir;
 }

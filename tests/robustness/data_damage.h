@@ -27,5 +27,6 @@ void WriteDamaged(const std::filesystem::path& from, const std::filesystem::path
 std::filesystem::path BuiltDataFolder();
 
 // Sets up the environment for the real kit without a display or sound card: SDL's dummy
-// drivers and a fresh folder of its own for the single-instance lock.
-void UseHeadlessKit();
+// drivers and a fresh folder of its own for the single-instance lock, which it returns (for
+// the caller to remove when the kit is shut down).
+std::filesystem::path UseHeadlessKit();

@@ -59,7 +59,7 @@ class HeadlessKit : public ::testing::Environment {
    public:
     void SetUp() override {
         dir_ = std::make_unique<WorkDir>();
-        UseHeadlessKit();
+        lockDir_ = UseHeadlessKit();
         SetScreenMode(640, 480, 16);
         ASSERT_EQ(InitializeKit(), 0) << "InitializeKit with SDL's dummy drivers";
         SetDrawScreen(-2);
@@ -70,10 +70,13 @@ class HeadlessKit : public ::testing::Environment {
         DeleteAllSounds();
         ShutdownKit();
         dir_.reset();
+        std::error_code ignored;
+        fs::remove_all(lockDir_, ignored);
     }
 
    private:
     std::unique_ptr<WorkDir> dir_;
+    fs::path lockDir_;
 };
 
 const ::testing::Environment* const kKit =

@@ -114,8 +114,11 @@ TEST_P(BrokenDataRun, GameRunsToItsNormalEnd) {
     MakeDataFolder(c);
 
     ChildResult child = RunInChild([](int) {
-        UseHeadlessKit();
-        return WinMain(nullptr, nullptr, nullptr, 0) == 0 && playStart >= 0 ? 0 : 1;
+        const fs::path lockDir = UseHeadlessKit();
+        const int result = WinMain(nullptr, nullptr, nullptr, 0);
+        std::error_code ignored;
+        fs::remove_all(lockDir, ignored);
+        return result == 0 && playStart >= 0 ? 0 : 1;
     });
     ASSERT_TRUE(child.exited && child.exitCode == 0)
         << c.name << ": the run should reach play and end through the quit path with 0, "

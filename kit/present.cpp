@@ -3,6 +3,7 @@
 #include "kit/present.h"
 
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <chrono>
 #include <cstdint>
@@ -22,8 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFallbackRefreshHz = 60;
-// Sleep to this short of the deadline, then spin: the sleep may overshoot by the timer slack.
-constexpr auto kSpinMargin = std::chrono::microseconds(250);
+// Sleep to this short of the deadline, then spin. With the timer slack at its least the sleep
+// overshoots by the scheduler's latency alone, mostly more than this: the spin is then skipped.
+constexpr auto kSpinMargin = std::chrono::microseconds(50);
 
 struct RendererDeleter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
@@ -51,8 +53,9 @@ struct PresentState {
 PresentState presentState;
 
 void waitUntil(Clock::time_point deadline) {
-    const Clock::time_point now = Clock::now();
-    if (deadline - now > kSpinMargin) std::this_thread::sleep_for(deadline - now - kSpinMargin);
+    if (deadline - Clock::now() > kSpinMargin) {
+        std::this_thread::sleep_until(deadline - kSpinMargin);
+    }
     while (Clock::now() < deadline) {
     }
 }
@@ -117,6 +120,9 @@ ScreenRect letterboxRect(int outputWidth, int outputHeight, int pictureWidth, in
 
 bool presentStart(SDL_Window* window, int width, int height) {
     PresentState& state = presentState;
+    // The default slack of 50 us would make every paced sleep wake that much late; the waits
+    // of this thread gain from it too.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     state.renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC));
     if (!state.renderer) state.renderer.reset(SDL_CreateRenderer(window, -1, 0));
     if (!state.renderer) {

@@ -50,9 +50,11 @@ void FireBullets() {
     // the slot search decides whether a slot is really free.
     if (BulletCount <= 10 && Kills >= 10 && EnemyState == 1) {
         if (RandomUpTo(50 - Speed) == 0) {
-            BulletSlot = 0;
-            while (BulletSlot < 10 && BulletDir[BulletSlot] != BulletFree) BulletSlot++;
-            if (BulletSlot < 10) {
+            // Ten busy slots fire nothing and leave BulletSlot on a real slot.
+            int slot = 0;
+            while (slot < 10 && BulletDir[slot] != BulletFree) slot++;
+            if (slot < 10) {
+                BulletSlot = slot;
                 BulletX[BulletSlot] = EnemyX + 10;
                 BulletY[BulletSlot] = EnemyY + 10;
                 BulletDir[BulletSlot] = RandomUpTo(3);
@@ -63,9 +65,10 @@ void FireBullets() {
     }
     if (BulletCount <= 10 && Kills >= 10 && BossActive == 1) {
         if (RandomUpTo(1) == 0) {
-            BulletSlot = 0;
-            while (BulletSlot < 10 && BulletDir[BulletSlot] != BulletFree) BulletSlot++;
-            if (BulletSlot < 10) {
+            int slot = 0;
+            while (slot < 10 && BulletDir[slot] != BulletFree) slot++;
+            if (slot < 10) {
+                BulletSlot = slot;
                 BulletX[BulletSlot] = BossX + RandomUpTo(120);
                 BulletY[BulletSlot] = BossY + RandomUpTo(120);
                 BulletDir[BulletSlot] = RandomUpTo(3);

@@ -127,6 +127,7 @@ TEST_F(OpponentsTest, FireRulesAndTheSlotSearch) {
         EnemyX = 100;
         EnemyY = 200;
         BossActive = c.bossActive;
+        BulletSlot = 7;  // left from an earlier fire
         for (int slot : c.busySlots) {
             BulletDir[slot] = DirLeft;
             BulletX[slot] = BulletY[slot] = 300;
@@ -143,6 +144,7 @@ TEST_F(OpponentsTest, FireRulesAndTheSlotSearch) {
             EXPECT_EQ(BulletCount, c.bulletCount + 1) << "FireBullets, " << c.name << ": count";
         } else {
             EXPECT_EQ(BulletCount, c.bulletCount) << "FireBullets, " << c.name << ": count kept";
+            EXPECT_EQ(BulletSlot, 7) << "FireBullets, " << c.name << ": BulletSlot kept";
             for (int i = 0; i < 10; i++) {
                 bool busy =
                     std::find(c.busySlots.begin(), c.busySlots.end(), i) != c.busySlots.end();
@@ -150,6 +152,20 @@ TEST_F(OpponentsTest, FireRulesAndTheSlotSearch) {
                     << "FireBullets, " << c.name << ": slot " << i << " unchanged";
             }
         }
+    }
+}
+
+TEST_F(OpponentsTest, EnemyFiresOnlyOnARollOfZero) {
+    for (int roll : {0, 1, 48}) {
+        testkit::Reset();
+        ResetPlayState();
+        SeedFirstDraw(49, roll);
+        Kills = 10;
+        EnemyState = 1;
+        FireBullets();
+        EXPECT_EQ(BulletCount, roll == 0 ? 1 : 0) << "enemy fire roll RandomUpTo(49) gave " << roll;
+        EXPECT_EQ(Draws().size(), roll == 0 ? 2u : 1u)
+            << "draws after a roll of " << roll << ": the direction only on 0";
     }
 }
 

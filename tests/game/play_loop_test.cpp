@@ -3,6 +3,7 @@
 #include "tests/game/game_fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -174,6 +175,136 @@ TEST_F(PlayLoopTest, AKillStillShowsTheEnemyButNotItsTopPicture) {
     EXPECT_EQ(std::find(all.begin(), all.end(), Draw(20, 420, EnemyTopGraph)), all.end())
         << "the killed enemy's top picture is not drawn";
     EXPECT_EQ(Kills, 1) << "the shot killed the enemy";
+}
+
+// One frame through RunPlayLoop, so the order of its steps decides the outcome.
+struct FrameCase {
+    const char* name;
+    std::vector<int> keys;  // held in the frame
+    std::function<void()> setUp;
+    std::function<void(const std::string& name)> check;
+};
+
+std::vector<int> RandomDraws() {
+    std::vector<int> ns;
+    for (const auto& call : testkit::CallsNamed("RandomUpTo")) ns.push_back(call.args[0]);
+    return ns;
+}
+
+TEST_F(PlayLoopTest, OrderOfTheStepsWithinAFrame) {
+    const FrameCase cases[] = {
+        {"a kill is rolled for respawn in the same frame",
+         {},
+         [] {
+             EnemyState = 1;
+             EnemyX = EnemyY = 200;
+             ShotActive = 1;
+             ShotDir = DirUp;
+             ShotX = 200;
+             ShotY = 210;  // flies onto the enemy
+         },
+         [](const std::string& name) {
+             EXPECT_EQ(Kills, 1) << name << ": the shot kills";
+             EXPECT_EQ(RandomDraws(), (std::vector<int>{96, 10})) << name << ": draws";
+         }},
+        {"an enemy shot on the figure does not hit it",
+         {KeyZ},
+         [] {
+             Score = 10;
+             EnemyState = 1;
+             EnemyX = EnemyY = 29;  // on the figure; the new shot at (27, 30) kills it
+         },
+         [](const std::string& name) {
+             EXPECT_EQ(Kills, 1) << name << ": the new shot kills at once";
+             EXPECT_EQ(Lives, 3) << name << ": no life lost";
+             EXPECT_EQ(Score, 40) << name << ": 30 points, and the shot costs nothing";
+         }},
+        {"a shot fired as a bullet hits the figure costs nothing",
+         {KeyZ},
+         [] {
+             Score = 10;
+             BulletsActive = 1;
+             BulletCount = 1;
+             BulletDir[0] = DirDown;
+             BulletX[0] = 29;
+             BulletY[0] = 28;  // moves onto the figure
+         },
+         [](const std::string& name) {
+             EXPECT_EQ(Lives, 2) << name << ": the bullet hits";
+             EXPECT_EQ(PlayerY, 4) << name << ": knocked back upwards";
+             EXPECT_EQ(Score, 10) << name << ": no charge";
+         }},
+        {"the high score is compared after the charge",
+         {KeyZ},
+         [] {
+             Score = 10;
+             HiScore = 9;
+         },
+         [](const std::string& name) {
+             EXPECT_EQ(Score, 8) << name << ": the shot costs 2";
+             EXPECT_EQ(HiScore, 9) << name << ": the high score stays";
+             EXPECT_EQ(HiScoreReached, 0) << name << ": not reached";
+             auto texts = testkit::CallsNamed("DrawString");
+             ASSERT_EQ(texts.size(), 2u) << name << ": the two status texts";
+             EXPECT_EQ(texts[0].text, "SCORE:8") << name << ": the score shown after the charge";
+             EXPECT_EQ(texts[1].text, "HI-SCORE:9") << name << ": the high score shown";
+         }},
+        {"the shot starts before the wrap and the wrap saves its cost",
+         {KeyDown, KeyZ},
+         [] {
+             Score = 10;
+             PlayerY = NextY = 477;
+         },
+         [](const std::string& name) {
+             EXPECT_EQ(PlayerY, -9) << name << ": the figure wraps";
+             EXPECT_EQ(ShotY, 481) << name << ": the shot starts from y 480";
+             EXPECT_EQ(Score, 10) << name << ": no charge";
+         }},
+        {"the enemy chases the wrapped figure",
+         {KeyRight},
+         [] {
+             PlayerX = NextX = 637;  // walks to 640 and wraps to -9
+             EnemyState = 1;
+             EnemyX = 300;
+             EnemyY = 300;
+             ChaseAxis = 0;
+         },
+         [](const std::string& name) {
+             EXPECT_EQ(PlayerX, -9) << name << ": the figure wraps";
+             EXPECT_EQ(EnemyX, 299) << name << ": the enemy steps left, towards -9";
+         }},
+        {"a new bullet moves once before it is drawn",
+         {},
+         [] {
+             Kills = 10;
+             Speed = 50;  // the enemy's roll is always 0
+             EnemyState = 1;
+             EnemyX = EnemyY = 300;
+         },
+         [](const std::string& name) {
+             ASSERT_TRUE(BulletDir[0] >= 0 && BulletDir[0] <= 3) << name << ": fired";
+             EXPECT_TRUE(BulletX[0] != 310 || BulletY[0] != 310)
+                 << name << ": moved on from (310, 310)";
+             auto all = Described();
+             EXPECT_NE(std::find(all.begin(), all.end(), Draw(BulletX[0], BulletY[0], BulletGraph)),
+                       all.end())
+                 << name << ": drawn where it moved to";
+         }},
+    };
+    for (const FrameCase& c : cases) {
+        ResetPlayState();
+        testkit::Reset();
+        testkit::StopAtPresent(100000);
+        QuitRequested = 0;
+        HiScore = 1000;
+        ChaseAxis = 5;  // no chase step unless a case asks for one
+        c.setUp();
+        testkit::HoldKeys(0, 1, c.keys);
+        testkit::HoldKeys(1, 100000, {KeyEsc});
+        RunPlayLoop();
+        EXPECT_EQ(testkit::Presents(), 1) << c.name << ": one frame played";
+        c.check(std::string("one frame: ") + c.name);
+    }
 }
 
 }  // namespace

@@ -82,6 +82,26 @@ TEST_F(PlayerTest, WalkingCycleShowsEachColumnForEightCounts) {
     EXPECT_EQ(PlayerCell, 0) << "Up from count 31 shows column 0 in that frame";
 }
 
+TEST_F(PlayerTest, CounterAtThirtyOneWrapsToColumnZeroInThatFrame) {
+    const struct {
+        const char* name;
+        int key;
+        int* counter;
+        int firstCell;
+    } cases[] = {{"Up", KeyUp, &WalkCountUp, 0},
+                 {"Left", KeyLeft, &WalkCountLeft, 12},
+                 {"Right", KeyRight, &WalkCountRight, 4},
+                 {"Down", KeyDown, &WalkCountDown, 8}};
+    for (const auto& c : cases) {
+        ResetPlayState();
+        *c.counter = 31;
+        Hold({c.key});
+        MovePlayer();
+        EXPECT_EQ(*c.counter, 0) << c.name << " held from count 31: the counter wraps to 0";
+        EXPECT_EQ(PlayerCell, c.firstCell) << c.name << " held from count 31: column 0 of its row";
+    }
+}
+
 TEST_F(PlayerTest, ReleasingTheArrowsKeepsCellFacingAndCounters) {
     Hold({KeyLeft});
     for (int i = 0; i < 10; i++) MovePlayer();

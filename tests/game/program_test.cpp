@@ -62,7 +62,27 @@ TEST_F(ProgramTest, QuitAtTheFirstTitle) {
     WriteText(RankingPath[0], "  +0042abc");
     WriteText(RankingPath[5], "-40");
     testkit::HoldKeys(15, 100000, {KeyEsc});  // the first menu pass
+    // What the files and streams hold as the quit path reaches each kit call.
+    std::vector<std::string> seen;
+    testkit::SetCallHook([&](long, const testkit::Call& call) {
+        if (call.name != "DeleteAllGraph" && call.name != "DeleteAllSounds" &&
+            call.name != "ShutdownKit") {
+            return;
+        }
+        int held = 0;
+        for (FILE* stream : RankingFile) held += stream != nullptr;
+        seen.push_back(call.name + ": file 33 \"" + ReadText(RankingPath[0]) + "\", " +
+                       std::to_string(held) + " streams, log " +
+                       (std::filesystem::exists("AppLog.txt") ? "there" : "gone"));
+    });
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0) << "WinMain after a quit";
+    const std::vector<std::string> expectedSeen = {
+        "DeleteAllGraph: file 33 \"42\", 10 streams, log there",
+        "DeleteAllSounds: file 33 \"42\", 10 streams, log there",
+        "ShutdownKit: file 33 \"42\", 0 streams, log there"};
+    EXPECT_EQ(seen, expectedSeen)
+        << "the quit path saves first, closes the ranking before the shutdown, removes the "
+           "log last";
 
     std::vector<std::string> all = Described();
     std::vector<std::string> startUp = StartUpCalls();
@@ -189,6 +209,58 @@ TEST_F(ProgramTest, LostGameThenASecondGameThenQuit) {
         EXPECT_EQ(ReadText(RankingPath[k]), "0") << RankingPath[k] << " after the first game";
     }
     EXPECT_EQ(Ranking[0], firstPeak) << "the ranking read back after the lost game";
+}
+
+TEST_F(ProgramTest, EveryTitleStartsItsMenuAfreshAndALostGameIsEntered) {
+    testkit::SetSeed(20240601);  // standing still, the figure loses this game
+    WriteRanking({-1, -2, -3, -4, -5, -6, -7, -8, -9, -10});
+    // First title: Up, then Down (the cursor is back on the start entry, Down locked out),
+    // then Z in pass 45 (the cursor showing). The second title starts at once with Z; the
+    // second game is left with Esc after ten frames.
+    int gameOvers = 0;
+    int overAt = 0;
+    int lostPeak = 0;
+    bool inSecondTitle = false;
+    std::vector<int> secondTitleReads;
+    int secondTitleCursors = 0;
+    std::vector<int> rankingAtSecondStart;
+    testkit::SetCallHook([&](long, const testkit::Call& call) {
+        if (call.name == "WaitMilliseconds" && call.args[0] == 2000) {
+            gameOvers++;
+            overAt = testkit::Presents();
+            lostPeak = HiScore;
+            inSecondTitle = true;
+        }
+        if (call.name == "PlayWaveFile" && inSecondTitle) {
+            inSecondTitle = false;
+            rankingAtSecondStart.assign(Ranking, Ranking + 10);
+        }
+        if (!inSecondTitle) return;
+        if (call.name == "IsKeyDown") secondTitleReads.push_back(call.args[0]);
+        if (call.name == "DrawGraph" && call.args[2] == CursorGraph) secondTitleCursors++;
+    });
+    testkit::SetKeyScript([&](int presents, int code) {
+        if (gameOvers == 0) {
+            return (code == KeyUp && presents == 15) || (code == KeyDown && presents == 16) ||
+                   (code == KeyZ && presents == 15 + 44);
+        }
+        if (code == KeyZ) return presents == overAt + 15;
+        return code == KeyEsc && presents >= overAt + 15 + 1 + 30 + 10;
+    });
+    EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0) << "WinMain after two games";
+    ASSERT_EQ(gameOvers, 1) << "the first game is lost, the second left with Esc";
+
+    EXPECT_EQ(secondTitleReads, (std::vector<int>{KeyDown, KeyUp, KeyZ, KeyEsc}))
+        << "the second title runs one menu pass with both lock-outs at 0";
+    EXPECT_EQ(secondTitleCursors, 0) << "the second title's first pass hides the cursor";
+
+    std::vector<int> entered = {lostPeak, -1, -2, -3, -4, -5, -6, -7, -8, -9};
+    EXPECT_EQ(rankingAtSecondStart, entered)
+        << "the lost game's peak heads the ranking read back before the second game";
+    for (int k = 0; k < 10; k++) {
+        EXPECT_EQ(ReadText(RankingPath[k]), std::to_string(entered[k]))
+            << RankingPath[k] << " at the end: the lost game in, the game left with Esc not";
+    }
 }
 
 }  // namespace

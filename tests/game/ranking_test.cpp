@@ -116,6 +116,7 @@ TEST_F(RankingTest, FileThatCannotBeOpenedCountsAsZeroAndKeepsItsContent) {
     EXPECT_EQ(Ranking[1], 300) << "the other files are read";
     SaveRanking();
     EXPECT_TRUE(std::filesystem::is_directory(RankingPath[0])) << "file 33 is left as it was";
+    EXPECT_STREQ(RankingText[0], "0") << "the text for file 33 is formatted all the same";
     EXPECT_FALSE(std::filesystem::exists(std::string(RankingPath[0]) + ".tmp"))
         << "no temporary file is left beside file 33";
     EXPECT_EQ(ReadText(RankingPath[1]), "300") << "the other files are saved";

@@ -111,15 +111,55 @@ TEST_F(ScreensTest, FirstMenuPassKeyCombinations) {
 
 TEST_F(ScreensTest, HeldArrowRepeatsEveryFortyNinePasses) {
     const int passes = 100;
-    testkit::HoldKeys(OpeningPresents, OpeningPresents + passes, {KeyDown});
-    testkit::HoldKeys(OpeningPresents + passes, 100000, {KeyEsc});
+    for (int key : {KeyDown, KeyUp}) {
+        testkit::Reset();
+        testkit::StopAtPresent(100000);
+        ResetMenuState();
+        QuitRequested = 0;
+        testkit::HoldKeys(OpeningPresents, OpeningPresents + passes, {key});
+        testkit::HoldKeys(OpeningPresents + passes, 100000, {KeyEsc});
+        std::vector<int> readIn;  // the passes in which the key is read
+        testkit::SetCallHook([&](long, const testkit::Call& call) {
+            if (call.name == "IsKeyDown" && call.args[0] == key) {
+                readIn.push_back(testkit::Presents() - OpeningPresents + 1);
+            }
+        });
+        RunTitle();
+        const char* name = key == KeyDown ? "Down" : "Up";
+        EXPECT_EQ(readIn, (std::vector<int>{1, 50, 99}))
+            << name << " held for 100 passes is read only while its lock-out is 0";
+        EXPECT_EQ(Waits(100) - 1, 3) << name << " held for 100 passes moves the cursor three times";
+        EXPECT_EQ(MenuCursor, 0) << name << ": three moves from the start entry";
+    }
+}
+
+TEST_F(ScreensTest, DownAndUpHeldTogetherBothActInEveryPass) {
+    // Each press clears the other key's lock-out, so neither is ever locked out.
+    testkit::HoldKeys(OpeningPresents, OpeningPresents + 3, {KeyDown, KeyUp});
+    testkit::HoldKeys(OpeningPresents + 3, 100000, {KeyEsc});
     RunTitle();
-    // Moves in passes 1, 50 and 99: 0 -> 1 -> 2 -> 0.
-    EXPECT_EQ(Waits(100) - 1, 3) << "Down held for 100 passes moves the cursor three times";
-    EXPECT_EQ(MenuCursor, 0) << "three moves down from the start entry";
-    int downReads = 0;
-    for (const auto& call : testkit::CallsNamed("IsKeyDown")) downReads += call.args[0] == KeyDown;
-    EXPECT_EQ(downReads, 3) << "Down is read only while its lock-out is 0";
+    EXPECT_EQ(Waits(100) - 1, 6) << "Down and Up held for three passes: two moves per pass";
+    EXPECT_EQ(MenuCursor, 0) << "Down and Up together leave the cursor where it was";
+}
+
+TEST_F(ScreensTest, CursorStandsBesideItsEntry) {
+    const int cursorY[3] = {272, 336, 400};
+    for (int cursor = 0; cursor < 3; cursor++) {
+        testkit::Reset();
+        testkit::StopAtPresent(100000);
+        ResetMenuState();
+        QuitRequested = 0;
+        MenuCursor = cursor;
+        BlinkCount = 40;  // the cursor shows in this pass
+        testkit::HoldKeys(OpeningPresents, 100000, {KeyEsc});
+        RunTitle();
+        std::vector<std::string> drawn;
+        for (const auto& call : testkit::CallsNamed("DrawGraph")) {
+            if (call.args[2] == CursorGraph) drawn.push_back(testkit::Describe(call));
+        }
+        EXPECT_EQ(drawn, (std::vector<std::string>{Draw(32, cursorY[cursor], CursorGraph)}))
+            << "the cursor drawn for MenuCursor " << cursor;
+    }
 }
 
 TEST_F(ScreensTest, CursorBlinksInBlocksOfFortyPasses) {
@@ -226,6 +266,48 @@ TEST_F(ScreensTest, StartSequenceCountsAndOrder) {
         Call("DrawExtendGraph", {-80, -160, 720, 640, StartGraph, 1})};
     EXPECT_EQ(pictures, expectedPictures) << "the start picture's four steps";
     EXPECT_EQ(Described().back(), Call("ClearDrawScreen")) << "the sequence ends cleared";
+}
+
+TEST_F(ScreensTest, StartSequenceCallsInOrder) {
+    HiScore = 55;
+    RunStartSequence();
+    std::vector<std::string> field = {Call("PumpMessages"), Draw(0, 0, FieldGraph),
+                                      Draw(29, 29, PlayerGraph[9])};
+    Append(field, Text(10, 10, "SCORE:0"));
+    Append(field, Text(280, 10, "HI-SCORE:55"));
+    Append(field, {Draw(9, 428, PanelGraph), Draw(13, 435, LifeOnGraph), Draw(43, 435, LifeOnGraph),
+                   Draw(73, 435, LifeOnGraph), Draw(103, 435, LifeOffGraph),
+                   Draw(133, 435, LifeOffGraph), Draw(0, 0, FrameGraph)});
+    auto wave = [](const char* path) {
+        return testkit::Describe(testkit::Call{"PlayWaveFile", {1}, path});
+    };
+    // Black, then the still field: no clear between the two, nor before the first marker step.
+    std::vector<std::string> expected = {Call("ClearDrawScreen"), Call("PresentScreen"),
+                                         Call("WaitMilliseconds", {1000})};
+    Append(expected, field);
+    Append(expected, {Call("PresentScreen"), Call("WaitMilliseconds", {500})});
+    for (int pass = 0; pass < 3; pass++) {
+        expected.push_back(Call("PumpMessages"));
+        const int markerY[8] = {200, 210, 220, 230, 240, 230, 220, 210};
+        for (int step = 0; step < 8; step++) {
+            // The bounce sound comes between the marker's steps at 220 and 230 going down.
+            if (step == 3) expected.push_back(wave("./data/31.dat"));
+            Append(expected, field);
+            Append(expected, {Draw(245, markerY[step], MarkerGraph), Call("PresentScreen"),
+                              Call("WaitMilliseconds", {125}), Call("ClearDrawScreen")});
+        }
+    }
+    expected.push_back(wave("./data/32.dat"));
+    const std::vector<std::string> pictures = {
+        Draw(270, 190, StartGraph), Call("DrawExtendGraph", {220, 140, 420, 340, StartGraph, 1}),
+        Call("DrawExtendGraph", {120, 40, 520, 440, StartGraph, 1}),
+        Call("DrawExtendGraph", {-80, -160, 720, 640, StartGraph, 1})};
+    for (const std::string& picture : pictures) {
+        Append(expected, field);
+        Append(expected, {picture, Call("PresentScreen"), Call("WaitMilliseconds", {100}),
+                          Call("ClearDrawScreen")});
+    }
+    EXPECT_EQ(Described(), expected) << "RunStartSequence:\n" << DescribeFrom(0);
 }
 
 TEST_F(ScreensTest, StillFieldContents) {

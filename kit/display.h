@@ -23,9 +23,13 @@ void processMessages();
 // request, or on one during the wait, it ends the process with exit code -1.
 void waitWhileInactive();
 
+// What a wait is for: messages alone (close, focus), or the player's input too. A pad must be
+// polled often, or a short press comes and goes between two looks.
+enum class WaitFor { messages, input };
+
 // Block until a message arrives or timeoutMs passes (the messages stay queued). Sleeps when
 // the kit is not running.
-void waitForMessages(int timeoutMs);
+void waitForMessages(int timeoutMs, WaitFor what);
 
 bool kitClosed();                // the player closed the window; the process ends soon
 SDL_Window* kitWindow();         // nullptr while the kit is not running

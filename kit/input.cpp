@@ -143,7 +143,7 @@ bool waitForInput(bool wantHeld, HeldInput& held) {
         if (!kitRunning()) return false;
         held = heldInput();
         if (held.any() == wantHeld) return true;
-        waitForMessages(kPressPollMs);
+        waitForMessages(kPressPollMs, WaitFor::input);
     }
 }
 
@@ -158,6 +158,10 @@ void inputStart() {
 
 void inputStop() {
     inputState.pads.clear();
+}
+
+bool padsOpen() {
+    return !inputState.pads.empty();
 }
 
 void inputDeviceEvent(const SDL_Event& event) {

@@ -8,5 +8,6 @@ namespace kit {
 void inputStart();                              // open every joystick and game controller present
 void inputStop();                               // close them
 void inputDeviceEvent(const SDL_Event& event);  // a pad came or went
+bool padsOpen();                                // any joystick or game controller open
 
 }  // namespace kit

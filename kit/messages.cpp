@@ -14,9 +14,11 @@ namespace kit {
 namespace {
 
 constexpr int kInactivePollMs = 250;  // a safety net; focus events wake the wait at once
-// Drivers without a blocking event wait make SDL poll every millisecond; there we sleep in
-// slices this long instead (they deliver no input worth a faster answer).
-constexpr int kPollingSliceMs = 10;
+// SDL's event wait polls every millisecond on drivers that cannot block, and on any driver
+// while a pad is open; there we sleep in slices instead. Messages such as a close request may
+// wait a tenth of a second; a pad's press is looked for more often, so that it is not missed.
+constexpr int kMessageSliceMs = 100;
+constexpr int kPadSliceMs = 10;
 
 struct MessageState {
     bool active = true;
@@ -58,17 +60,21 @@ void messagesStart() {
                                                       std::strcmp(driver, "wayland") == 0);
 }
 
-void waitForMessages(int timeoutMs) {
+void waitForMessages(int timeoutMs, WaitFor what) {
     if (timeoutMs <= 0) return;
     if (!kitRunning()) {
         SDL_Delay(static_cast<Uint32>(timeoutMs));
-    } else if (messageState.driverBlocks) {
+        return;
+    }
+    const bool pads = padsOpen();
+    if (messageState.driverBlocks && !pads) {
         SDL_WaitEventTimeout(nullptr, timeoutMs);
-    } else {
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
-            SDL_Delay(static_cast<Uint32>(std::min(timeoutMs, kPollingSliceMs)));
-        }
+        return;
+    }
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0) {
+        const int slice = pads && what == WaitFor::input ? kPadSliceMs : kMessageSliceMs;
+        SDL_Delay(static_cast<Uint32>(std::min(timeoutMs, slice)));
     }
 }
 bool kitClosed() {
@@ -103,7 +109,7 @@ void processMessages() {
 void waitWhileInactive() {
     if (messageState.closed) endAfterClose();
     while (kitRunning() && !messageState.active) {
-        waitForMessages(kInactivePollMs);
+        waitForMessages(kInactivePollMs, WaitFor::messages);
         processMessages();
         if (messageState.closed) endAfterClose();
     }

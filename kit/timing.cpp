@@ -1,5 +1,5 @@
-// WaitMilliseconds: blocks in SDL's event wait up to the deadline, so messages are handled
-// at once and no core spins.
+// WaitMilliseconds: sleeps up to the deadline, woken for messages, so that they are handled
+// soon and no core spins.
 #include <SDL.h>
 
 #include <cstdint>
@@ -16,6 +16,6 @@ int WaitMilliseconds(int ms) {
         kit::waitWhileInactive();
         const auto remaining = static_cast<std::int32_t>(deadline - SDL_GetTicks());
         if (remaining <= 0) return 0;
-        kit::waitForMessages(remaining);
+        kit::waitForMessages(remaining, kit::WaitFor::messages);
     }
 }

@@ -2,6 +2,7 @@
 #include "game/game.h"
 #include "kit/kit.h"
 
+#include <errno.h>
 #include <limits.h>
 #include <stdio.h>
 #include <string.h>
@@ -72,28 +73,37 @@ void SaveRanking() {
         // any moment leaves the old score or the new one, never an empty file.
         char tempPath[64];
         sprintf(tempPath, "%s.tmp", RankingPath[k]);
+        int writable = 1;
         if (RankingFile[k] != NULL) {
             // Closed and opened anew rather than through freopen, whose failure leaves the C
             // library's stream object allocated with no way to free it.
             fclose(RankingFile[k]);
-            RankingFile[k] = fopen(tempPath, "w+");
+            RankingFile[k] = NULL;
         } else {
-            // A file that could not be opened for writing keeps its content, as before.
+            // A file that could not be opened for reading and writing keeps its content.
             FILE* probe = fopen(RankingPath[k], "a+");
-            if (probe != NULL) {
-                fclose(probe);
-                RankingFile[k] = fopen(tempPath, "w+");
+            writable = probe != NULL;
+            if (probe != NULL) fclose(probe);
+        }
+        int inPlace = 0;
+        if (writable) {
+            RankingFile[k] = fopen(tempPath, "w+");
+            if (RankingFile[k] == NULL && (errno == EACCES || errno == EROFS)) {
+                // A folder that takes no new file, while the ranking file itself may be
+                // written: rewrite it in place rather than lose the new score.
+                RankingFile[k] = fopen(RankingPath[k], "w+");
+                inPlace = 1;
             }
         }
         sprintf(RankingText[k], "%d", Ranking[k]);
         if (RankingFile[k] != NULL) {
             int written = fputs(RankingText[k], RankingFile[k]) >= 0 &&
                           fflush(RankingFile[k]) == 0 && fsync(fileno(RankingFile[k])) == 0 &&
-                          rename(tempPath, RankingPath[k]) == 0;
+                          (inPlace || rename(tempPath, RankingPath[k]) == 0);
             if (!written) {
                 fclose(RankingFile[k]);
                 RankingFile[k] = NULL;
-                remove(tempPath);
+                if (!inPlace) remove(tempPath);
             }
         }
     }

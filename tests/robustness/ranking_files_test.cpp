@@ -90,6 +90,26 @@ const OddFilesCase kCases[] = {
     {"DataFolderReadOnly", true, Course::QuitAtTitle,
      [] { fs::permissions("data", fs::perms(0555)); }, kBase, 900,
      [](const std::string& name) { ExpectTexts(name, kBase); }},
+    // A lost game's result still reaches writable ranking files in a folder that takes no
+    // new file, where the whole-file replace cannot make its temporary file.
+    {"DataFolderReadOnlyLostGame",
+     true,
+     Course::LostGameThenQuit,
+     [] {
+         WriteBytes("data/42.dat", "-100000000");
+         fs::permissions("data", fs::perms(0555));
+     },
+     {900, 800, 700, 600, 500, 400, 300, 200, 100, -100000000},
+     900,
+     [](const std::string& name) {
+         EXPECT_NE(ReadBytes("data/42.dat"), "-100000000")
+             << name << ": the lost game entered, so the old tenth place dropped out";
+         for (int k = 0; k < 10; k++) {
+             EXPECT_TRUE(IsWholeNumberText(ReadBytes(RankingPath[k])))
+                 << name << ": " << RankingPath[k] << " holds \"" << ReadBytes(RankingPath[k])
+                 << "\"";
+         }
+     }},
     {"DataFolderUnreadable",
      true,
      Course::QuitAtTitle,

@@ -157,6 +157,7 @@ extern char HiScoreText[256];
 // ---- Operations --------------------------------------------------------------------------
 // The entry point, called by main as the C runtime's start-up would; its arguments are unused.
 int WinMain(void* instance, void* previousInstance, char* commandLine, int showCommand);
+void LoadAssets();  // every picture and sound effect, into its handle
 
 void ResetPlayState();
 

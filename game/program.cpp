@@ -32,19 +32,9 @@ int KillSound;
 int ShotSound;
 int HitSound;
 
-int WinMain(void*, void*, char*, int) {
-    SetScreenMode(640, 480, 16);
-    SetWindowCaption("Quenloft");
-    if (InitializeKit() == -1) return -1;
-    PumpMessages();
-    SetDrawScreen(-2);
-    SetDrawScreen(-2);
-    SetDrawScreen(-2);
-    // Every image keeps the transparent colour set when it is created, so this comes first.
-    SetTransColor(255, 0, 255);
-    LoadRanking();
-
-    // No load result is tested: a missing picture just draws nothing.
+// The loads of the asset table, in its order. No load result is tested: a missing picture
+// just draws nothing.
+void LoadAssets() {
     BackGraph = LoadGraph(BackGraphFile);
     LoadDivGraph(BackGraphFile, 4, 2, 2, 320, 240, BackPieceGraph);
     MenuStartGraph = LoadGraph(MenuStartGraphFile);
@@ -71,6 +61,21 @@ int WinMain(void*, void*, char*, int) {
     KillSound = LoadSoundFile(KillSoundFile);
     ShotSound = LoadSoundFile(ShotSoundFile);
     HitSound = LoadSoundFile(HitSoundFile);
+}
+
+int WinMain(void*, void*, char*, int) {
+    SetScreenMode(640, 480, 16);
+    SetWindowCaption("Quenloft");
+    if (InitializeKit() == -1) return -1;
+    PumpMessages();
+    SetDrawScreen(-2);
+    SetDrawScreen(-2);
+    SetDrawScreen(-2);
+    // Every image keeps the transparent colour set when it is created, so this comes first.
+    SetTransColor(255, 0, 255);
+    LoadRanking();
+
+    LoadAssets();
     PlayMusicFile(MusicFile, PlayLoop);
 
     for (;;) {

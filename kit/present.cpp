@@ -14,6 +14,7 @@
 #include "kit/backbuffer.h"
 #include "kit/display.h"
 #include "kit/kit.h"
+#include "kit/lasting.h"
 #include "kit/log.h"
 #include "kit/screen_widen.h"
 
@@ -50,7 +51,8 @@ struct PresentState {
     Clock::duration period{};
     Clock::time_point lastPresent{};
 };
-PresentState presentState;
+Lasting<PresentState> lastingPresent;
+PresentState& presentState = lastingPresent.get();
 
 void waitUntil(Clock::time_point deadline) {
     if (deadline - Clock::now() > kSpinMargin) {

@@ -13,6 +13,7 @@
 #include "kit/input.h"
 #include "kit/instance_lock.h"
 #include "kit/kit.h"
+#include "kit/lasting.h"
 #include "kit/log.h"
 #include "kit/present.h"
 #include "kit/random.h"
@@ -37,7 +38,8 @@ struct WindowState {
     bool audioStarted = false;
     bool running = false;
 };
-WindowState windowState;
+Lasting<WindowState> lastingWindow;
+WindowState& windowState = lastingWindow.get();
 
 void setHints() {
     // The window is topmost and covers the desktop: left on screen it would hide the program

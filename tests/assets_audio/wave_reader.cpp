@@ -16,6 +16,7 @@ int le16(const std::uint8_t* p) {
     return p[0] | (p[1] << 8);
 }
 
+// A copy of its own, so that a slip in the shared table cannot hide from this check.
 constexpr std::array<int, 89> kSteps = {
     7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
     25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,

@@ -1,5 +1,7 @@
 #include "tools/make_assets/ima_adpcm.h"
 
+#include "kit/ima_adpcm_tables.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -7,25 +9,13 @@
 namespace assets {
 namespace {
 
-constexpr std::array<int, 89> kStepSizes = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
-    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
-    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
-    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
-    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
-    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
-    12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-
-constexpr std::array<int, 16> kIndexSteps = {-1, -1, -1, -1, 2, 4, 6, 8,
-                                             -1, -1, -1, -1, 2, 4, 6, 8};
-
 // The encoder tracks exactly what the decoder will reconstruct, so errors never accumulate.
 struct Channel {
     int predicted = 0;
     int stepIndex = 0;
 
     std::uint8_t encode(int sample) {
-        const int step = kStepSizes[stepIndex];
+        const int step = kit::kImaSteps[static_cast<std::size_t>(stepIndex)];
         int difference = sample - predicted;
         std::uint8_t nibble = 0;
         if (difference < 0) {
@@ -48,7 +38,7 @@ struct Channel {
             delta += step >> 2;
         }
         predicted = std::clamp((nibble & 8) ? predicted - delta : predicted + delta, -32768, 32767);
-        stepIndex = std::clamp(stepIndex + kIndexSteps[nibble], 0, 88);
+        stepIndex = std::clamp(stepIndex + kit::kImaIndexShift[nibble & 7], 0, 88);
         return nibble;
     }
 };

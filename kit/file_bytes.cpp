@@ -28,9 +28,11 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const char* path, std::si
         problem = "no file name";
         return std::nullopt;
     }
-    FileDescriptor file(open(path, O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK the open of a FIFO waits for a writer, forever if none comes; for a
+    // regular file the flag changes nothing.
+    FileDescriptor file(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.fd < 0) {
-        problem = std::strerror(errno);
+        problem = std::string("cannot open: ") + std::strerror(errno);
         return std::nullopt;
     }
     struct stat info {};
@@ -39,7 +41,7 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const char* path, std::si
         return std::nullopt;
     }
     if (static_cast<std::uint64_t>(info.st_size) > limit) {
-        problem = "file too large";
+        problem = "file too large (" + std::to_string(info.st_size) + " bytes)";
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));

@@ -1,7 +1,13 @@
 // Missing, empty, truncated, garbage and hostile files: each is a -1 and one log line naming
 // the file, never a crash, a hang or a huge allocation.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 
 #include "graphics_fixture.h"
 
@@ -183,6 +189,33 @@ TEST_F(GraphicsTest, AFolderIsNoPicture) {
     EXPECT_EQ(LoadGraph("folder.dat"), -1) << "LoadGraph of a folder";
     EXPECT_EQ(LoadGraph(nullptr), -1) << "LoadGraph(nullptr)";
     EXPECT_EQ(linesHolding(readText("AppLog.txt"), "folder.dat"), 1u) << "one log line";
+}
+
+// A data file replaced by a FIFO must not hold the game at its load. Should a load block
+// anyway, the test opens the FIFO's other end, so that the load ends and the test fails
+// instead of hanging.
+TEST_F(GraphicsTest, AFifoIsNoPictureAndDoesNotBlock) {
+    ASSERT_EQ(mkfifo("fifo.dat", 0600), 0) << "mkfifo";
+    const struct {
+        const char* what;
+        std::function<int()> load;
+    } cases[] = {
+        {"LoadGraph", [] { return LoadGraph("fifo.dat"); }},
+        {"LoadDivGraph",
+         [] {
+             int cell = -7;
+             return LoadDivGraph("fifo.dat", 1, 1, 1, 1, 1, &cell);
+         }},
+    };
+    for (const auto& c : cases) {
+        auto result = std::async(std::launch::async, c.load);
+        const bool blocked =
+            result.wait_for(std::chrono::seconds(10)) == std::future_status::timeout;
+        if (blocked) ::close(::open("fifo.dat", O_WRONLY));
+        EXPECT_FALSE(blocked) << c.what << " of a FIFO waited for a writer";
+        EXPECT_EQ(result.get(), -1) << c.what << " of a FIFO";
+    }
+    EXPECT_EQ(linesHolding(readText("AppLog.txt"), "fifo.dat"), 2u) << "a log line per load";
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 // The five sound operations' results: handles, bad arguments, bad files, no device.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
 
 #include "kit/audio.h"
 #include "kit/kit.h"
@@ -165,6 +171,29 @@ TEST_F(SoundOnDummy, MissingPathsGiveMinusOneAndALogLine) {
         EXPECT_NE(log().find(path), std::string::npos) << "log names " << path << ":\n" << log();
     }
     EXPECT_EQ(LoadSoundFile(nullptr), -1) << "LoadSoundFile(nullptr)";
+}
+
+// A sound file replaced by a FIFO must not hold the game. Should a load block anyway, the test
+// opens the FIFO's other end, so that the load ends and the test fails instead of hanging.
+TEST_F(SoundOnDummy, AFifoIsNoSoundAndDoesNotBlock) {
+    const std::string fifo = folder.file("fifo.dat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << "mkfifo";
+    const struct {
+        const char* what;
+        std::function<int()> load;
+    } cases[] = {
+        {"LoadSoundFile", [&] { return LoadSoundFile(fifo.c_str()); }},
+        {"PlayWaveFile", [&] { return PlayWaveFile(fifo.c_str(), 1); }},
+        {"PlayMusicFile", [&] { return PlayMusicFile(fifo.c_str(), 3); }},
+    };
+    for (const auto& c : cases) {
+        auto result = std::async(std::launch::async, c.load);
+        const bool blocked =
+            result.wait_for(std::chrono::seconds(10)) == std::future_status::timeout;
+        if (blocked) ::close(::open(fifo.c_str(), O_WRONLY));
+        EXPECT_FALSE(blocked) << c.what << " of a FIFO waited for a writer";
+        EXPECT_EQ(result.get(), -1) << c.what << " of a FIFO";
+    }
 }
 
 Bytes midiWithHeader(std::initializer_list<std::uint8_t> header, const Bytes& rest) {

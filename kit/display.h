@@ -34,6 +34,9 @@ void waitForMessages(int timeoutMs, WaitFor what);
 bool kitClosed();                // the player closed the window; the process ends soon
 SDL_Window* kitWindow();         // nullptr while the kit is not running
 void setPresentPacing(bool on);  // off: PresentScreen never waits for the refresh period
+// The window lost what it showed (exposed, resized, the renderer's textures reset): the next
+// PresentScreen draws even a frame equal to the last one.
+void redrawNextPresent();
 
 // Internal to the window's life: ShutdownKit's work, also done on a close request.
 void tearDown();

@@ -39,8 +39,16 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
             messageState.active = false;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            messageState.active = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
             messageState.active = true;
+            redrawNextPresent();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            redrawNextPresent();
             break;
         default:
             break;
@@ -95,6 +103,10 @@ void processMessages() {
         switch (event.type) {
             case SDL_WINDOWEVENT:
                 handleWindowEvent(event.window);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                redrawNextPresent();
                 break;
             case SDL_JOYDEVICEADDED:
             case SDL_JOYDEVICEREMOVED:

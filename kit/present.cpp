@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "kit/backbuffer.h"
 #include "kit/display.h"
@@ -46,6 +47,10 @@ struct PresentState {
     Uint32 textureFormat = SDL_PIXELFORMAT_RGB565;
     bool widened = false;
     WideFormat wideFormat;
+    // What the screen shows: a frame equal to it is neither uploaded nor presented again,
+    // unless the window lost its contents.
+    std::vector<std::uint16_t> shown;
+    bool redrawNeeded = true;
     bool paced = false;         // the display gives no vsync that can be trusted
     bool pacingEnabled = true;  // the benchmark switches it off to time the present alone
     Clock::duration period{};
@@ -62,11 +67,12 @@ void waitUntil(Clock::time_point deadline) {
     }
 }
 
-// Keeps one refresh period between presents; a late frame restarts the cadence from now.
-void pace() {
+// Keeps one refresh period between presents; a late frame restarts the cadence from now. A
+// frame that was not presented had no vsync to wait for, so it is paced here in any case.
+void pace(bool presented) {
     PresentState& state = presentState;
     const Clock::time_point now = Clock::now();
-    if (state.paced && state.pacingEnabled) {
+    if ((state.paced || !presented) && state.pacingEnabled) {
         const Clock::time_point due = state.lastPresent + state.period;
         if (now < due) {
             waitUntil(due);
@@ -150,6 +156,8 @@ bool presentStart(SDL_Window* window, int width, int height) {
     SDL_SetRenderDrawColor(state.renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
     state.width = width;
     state.height = height;
+    state.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    state.redrawNeeded = true;
 
     SDL_DisplayMode desktop{};
     SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop);
@@ -167,6 +175,11 @@ bool presentStart(SDL_Window* window, int width, int height) {
 void presentStop() {
     presentState.texture.reset();
     presentState.renderer.reset();
+    std::vector<std::uint16_t>().swap(presentState.shown);
+}
+
+void redrawNextPresent() {
+    presentState.redrawNeeded = true;
 }
 
 void setPresentPacing(bool on) {
@@ -184,7 +197,14 @@ int PresentScreen() {
         buffer.height != state.height) {
         return -1;
     }
+    const std::size_t bytes = buffer.pixels.size() * sizeof(std::uint16_t);
+    if (!state.redrawNeeded && std::memcmp(state.shown.data(), buffer.pixels.data(), bytes) == 0) {
+        pace(false);
+        return 0;
+    }
     if (!upload(buffer)) return -1;
+    std::memcpy(state.shown.data(), buffer.pixels.data(), bytes);
+    state.redrawNeeded = false;
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(state.renderer.get(), &outputWidth, &outputHeight);
@@ -194,6 +214,6 @@ int PresentScreen() {
     const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderCopy(state.renderer.get(), state.texture.get(), nullptr, &target);
     SDL_RenderPresent(state.renderer.get());
-    pace();
+    pace(true);
     return 0;
 }

@@ -47,6 +47,14 @@ struct PresentState {
     Uint32 textureFormat = SDL_PIXELFORMAT_RGB565;
     bool widened = false;
     WideFormat wideFormat;
+    // The software renderer's own stretch costs more than scaling by hand, so there the
+    // picture is scaled and widened straight into the window's surface instead.
+    SDL_Window* window = nullptr;
+    bool direct = false;
+    Uint32 surfaceFormat = SDL_PIXELFORMAT_UNKNOWN;
+    WideFormat surfaceWide;
+    std::vector<int> columns;  // source column of each column of the scaled picture
+    std::vector<std::uint32_t> wideRow;
     // What the screen shows: a frame equal to it is neither uploaded nor presented again,
     // unless the window lost its contents.
     std::vector<std::uint16_t> shown;
@@ -105,6 +113,62 @@ bool upload(const BackBuffer& buffer) {
     return converted == 0;
 }
 
+bool drawWithRenderer(const BackBuffer& buffer) {
+    PresentState& state = presentState;
+    if (!upload(buffer)) return false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(state.renderer.get(), &outputWidth, &outputHeight);
+    const ScreenRect rect = letterboxRect(outputWidth, outputHeight, state.width, state.height);
+    // Without bars the picture covers every pixel, and the clear would only cost time.
+    if (rect.w != outputWidth || rect.h != outputHeight) SDL_RenderClear(state.renderer.get());
+    const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderCopy(state.renderer.get(), state.texture.get(), nullptr, &target);
+    SDL_RenderPresent(state.renderer.get());
+    return true;
+}
+
+void fillBars(SDL_Surface* surface, const ScreenRect& rect) {
+    const int right = rect.x + rect.w;
+    const int bottom = rect.y + rect.h;
+    const SDL_Rect bars[] = {
+        {0, 0, surface->w, rect.y},
+        {0, bottom, surface->w, surface->h - bottom},
+        {0, rect.y, rect.x, rect.h},
+        {right, rect.y, surface->w - right, rect.h},
+    };
+    SDL_FillRects(surface, bars, 4, SDL_MapRGB(surface->format, 0, 0, 0));
+}
+
+bool drawIntoWindow(const BackBuffer& buffer) {
+    PresentState& state = presentState;
+    SDL_Surface* surface = SDL_GetWindowSurface(state.window);
+    if (surface == nullptr) return false;
+    if (surface->format->format != state.surfaceFormat) {
+        if (!wideFormatOf(surface->format->format, state.surfaceWide)) {
+            state.direct = false;
+            return drawWithRenderer(buffer);
+        }
+        state.surfaceFormat = surface->format->format;
+    }
+    const ScreenRect rect = letterboxRect(surface->w, surface->h, state.width, state.height);
+    if (rect.w <= 0 || rect.h <= 0) return true;  // nothing of the window to draw into
+    if (state.columns.size() != static_cast<std::size_t>(rect.w)) {
+        state.columns.resize(static_cast<std::size_t>(rect.w));
+        nearestColumns(state.width, rect.w, state.columns.data());
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (rect.w != surface->w || rect.h != surface->h) fillBars(surface, rect);
+    auto* origin = static_cast<unsigned char*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(rect.y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(rect.x) * 4;
+    widenScaled(buffer.pixels.data(), buffer.width * static_cast<int>(sizeof(std::uint16_t)),
+                state.width, state.height, state.wideRow.data(), origin, surface->pitch, rect.w,
+                rect.h, state.columns.data(), state.surfaceWide);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return SDL_UpdateWindowSurface(state.window) == 0;
+}
+
 }  // namespace
 
 ScreenRect letterboxRect(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight) {
@@ -156,6 +220,11 @@ bool presentStart(SDL_Window* window, int width, int height) {
     SDL_SetRenderDrawColor(state.renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
     state.width = width;
     state.height = height;
+    state.window = window;
+    state.direct = software && state.widened;
+    state.surfaceFormat = SDL_PIXELFORMAT_UNKNOWN;
+    state.columns.clear();
+    state.wideRow.assign(static_cast<std::size_t>(width), 0);
     state.shown.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     state.redrawNeeded = true;
 
@@ -168,7 +237,8 @@ bool presentStart(SDL_Window* window, int width, int height) {
         (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0 || desktop.refresh_rate <= 0 || software;
     state.period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / refreshHz;
     state.lastPresent = {};
-    logLine("Renderer: %s, %s at %d Hz", info.name, state.paced ? "paced" : "vsync", refreshHz);
+    logLine("Renderer: %s, %s at %d Hz%s", info.name, state.paced ? "paced" : "vsync", refreshHz,
+            state.direct ? ", scaled into the window by the kit" : "");
     return true;
 }
 
@@ -176,6 +246,10 @@ void presentStop() {
     presentState.texture.reset();
     presentState.renderer.reset();
     std::vector<std::uint16_t>().swap(presentState.shown);
+    std::vector<int>().swap(presentState.columns);
+    std::vector<std::uint32_t>().swap(presentState.wideRow);
+    presentState.window = nullptr;
+    presentState.direct = false;
 }
 
 void redrawNextPresent() {
@@ -202,18 +276,9 @@ int PresentScreen() {
         pace(false);
         return 0;
     }
-    if (!upload(buffer)) return -1;
+    if (!(state.direct ? drawIntoWindow(buffer) : drawWithRenderer(buffer))) return -1;
     std::memcpy(state.shown.data(), buffer.pixels.data(), bytes);
     state.redrawNeeded = false;
-    int outputWidth = 0;
-    int outputHeight = 0;
-    SDL_GetRendererOutputSize(state.renderer.get(), &outputWidth, &outputHeight);
-    const ScreenRect rect = letterboxRect(outputWidth, outputHeight, state.width, state.height);
-    // Without bars the picture covers every pixel, and the clear would only cost time.
-    if (rect.w != outputWidth || rect.h != outputHeight) SDL_RenderClear(state.renderer.get());
-    const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};
-    SDL_RenderCopy(state.renderer.get(), state.texture.get(), nullptr, &target);
-    SDL_RenderPresent(state.renderer.get());
     pace(true);
     return 0;
 }

@@ -23,3 +23,18 @@ void widenRows(const std::uint16_t* source, int sourcePitchBytes, void* destinat
                int destinationPitchBytes, int width, int height, const WideFormat& format);
 
 }  // namespace kit
+
+namespace kit {
+
+// For each of destinationWidth columns, the source column nearest its centre.
+void nearestColumns(int sourceWidth, int destinationWidth, int* columns);
+
+// The source picture scaled to destinationWidth x destinationHeight by nearest neighbour and
+// widened on the way; `columns` comes from nearestColumns, `wideRow` holds sourceWidth pixels.
+// Output rows that show the same source row are copied from the first of them.
+void widenScaled(const std::uint16_t* source, int sourcePitchBytes, int sourceWidth,
+                 int sourceHeight, std::uint32_t* wideRow, void* destination,
+                 int destinationPitchBytes, int destinationWidth, int destinationHeight,
+                 const int* columns, const WideFormat& format);
+
+}  // namespace kit

@@ -77,6 +77,54 @@ TEST(ScreenWiden, KeepsToEachRowsPitch) {
     }
 }
 
+TEST(ScreenWiden, NearestColumnIsTheOneUnderEachColumnsCentre) {
+    struct Case {
+        int sourceWidth;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {2, {0, 0, 1, 1, 1}},  // widened 2.5 times
+        {5, {0, 1, 2, 3, 4}},  // same width
+        {8, {0, 2, 4, 5, 7}},  // narrowed
+        {640, {64, 192, 320, 448, 576}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> columns(5, -1);
+        kit::nearestColumns(c.sourceWidth, 5, columns.data());
+        EXPECT_EQ(columns, c.expected) << "nearestColumns(" << c.sourceWidth << ", 5)";
+    }
+    std::vector<int> columns(1024, -1);
+    kit::nearestColumns(640, 1024, columns.data());
+    EXPECT_EQ(columns.front(), 0) << "nearestColumns(640, 1024) first";
+    EXPECT_EQ(columns.back(), 639) << "nearestColumns(640, 1024) last";
+}
+
+TEST(ScreenWiden, ScaledRowsRepeatTheirSourceAndKeepToThePitch) {
+    // 2 x 2 pixels (rows of 3) to 3 x 5 in rows of 4: columns 1-2 show source column 1, rows
+    // 2-4 source row 1.
+    const std::vector<std::uint16_t> source = {0xF800, 0x07E0, 0x1234, 0x001F, 0xFFFF, 0x1234};
+    std::vector<std::uint32_t> out(4 * 5, 0xDEADBEEF);
+    kit::WideFormat wide;
+    ASSERT_TRUE(kit::wideFormatOf(SDL_PIXELFORMAT_ARGB8888, wide)) << "wideFormatOf(ARGB8888)";
+    std::vector<int> columns(3);
+    kit::nearestColumns(2, 3, columns.data());
+    std::vector<std::uint32_t> wideRow(2);
+    kit::widenScaled(source.data(), 3 * 2, 2, 2, wideRow.data(), out.data(), 4 * 4, 3, 5,
+                     columns.data(), wide);
+    const std::uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF;
+    const std::uint32_t white = 0xFFFFFFFF, pad = 0xDEADBEEF;
+    const std::vector<std::uint32_t> expected = {
+        red,  green, green, pad,  //
+        red,  green, green, pad,  //
+        blue, white, white, pad,  //
+        blue, white, white, pad,  //
+        blue, white, white, pad,
+    };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(out[i], expected[i]) << "widenScaled 2 x 2 to 3 x 5, pitch 16, word " << i;
+    }
+}
+
 TEST(ScreenWiden, RefusesFormatsThatAreNotFourEightBitChannels) {
     const struct {
         Uint32 format;

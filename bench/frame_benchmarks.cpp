@@ -57,7 +57,20 @@ void PlayFrameMemoryLimit(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<long long>(state.iterations()) * bench::memoryLimitBytes());
 }
 
+// A new frame every time: the present skips a frame equal to the one on screen, so each
+// iteration asks for the redraw that a changed back buffer would bring.
 void PresentKit(benchmark::State& state) {
+    kit::setPresentPacing(false);
+    AllocationCounter allocations(state);
+    for (auto _ : state) {
+        kit::redrawNextPresent();
+        PresentScreen();
+    }
+    kit::setPresentPacing(true);
+}
+
+// The same frame again, as in most passes of the title menu: compared and skipped.
+void PresentKitUnchanged(benchmark::State& state) {
     kit::setPresentPacing(false);
     AllocationCounter allocations(state);
     for (auto _ : state) PresentScreen();
@@ -117,6 +130,7 @@ BENCHMARK(PlayFrameKit)->Unit(benchmark::kNanosecond);
 BENCHMARK(PlayFrameSdlRle)->Unit(benchmark::kNanosecond);
 BENCHMARK(PlayFrameMemoryLimit)->Unit(benchmark::kNanosecond);
 BENCHMARK(PresentKit)->Unit(benchmark::kNanosecond);
+BENCHMARK(PresentKitUnchanged)->Unit(benchmark::kNanosecond);
 BENCHMARK(PresentSdl)->Unit(benchmark::kNanosecond);
 BENCHMARK(StatusTexts)->Unit(benchmark::kNanosecond);
 BENCHMARK(StretchedStartPicture)->Unit(benchmark::kNanosecond);

@@ -105,6 +105,8 @@ void printSummary(const CollectingReporter& times, const bench::StartupFigures& 
         "<= 1.00: %s)\n",
         present, sdlPresent, ratio(present, sdlPresent),
         verdict(ratio(present, sdlPresent) <= 1.0));
+    std::printf("  kit, the frame on screen again (skipped, only compared): %.0f ns\n",
+                times.time("PresentKitUnchanged"));
     std::printf("Text and stretch:\n");
     std::printf("  DrawString, both status texts: %.0f ns\n", times.time("StatusTexts"));
     std::printf("  DrawExtendGraph, 800 x 800 start picture: %.0f ns\n",

@@ -13,17 +13,17 @@
 
 // ---- Window ------------------------------------------------------------------------------
 int SetScreenMode(int width, int height, int bits);  // record the mode InitializeKit sets; 0
-int SetWindowCaption(const char* text);               // caption of the (future) window; 0
-int InitializeKit();   // log, window, input, sound, back buffer, random seed; 0 or -1
-int ShutdownKit();     // stop music and sound, close the window and input; 0
-int PumpMessages();    // process pending messages; waits while inactive; -1 after ShutdownKit
+int SetWindowCaption(const char* text);              // caption of the (future) window; 0
+int InitializeKit();  // log, window, input, sound, back buffer, random seed; 0 or -1
+int ShutdownKit();    // stop music and sound, close the window and input; 0
+int PumpMessages();   // process pending messages; waits while inactive; -1 after ShutdownKit
 
 // ---- Drawing: the back buffer ------------------------------------------------------------
-int SetDrawScreen(int screen);  // -2: draw into the back buffer, clip to the whole screen
-int ClearDrawScreen();          // fill the back buffer with black (waits while inactive)
-int ClearDrawTarget();          // fill the back buffer with black, never waits
+int SetDrawScreen(int screen);      // -2: draw into the back buffer, clip to the whole screen
+int ClearDrawScreen();              // fill the back buffer with black (waits while inactive)
+int ClearDrawTarget();              // fill the back buffer with black, never waits
 int GetColor(int r, int g, int b);  // colour value in the screen's 16-bit format (RGB565)
-int PresentScreen();  // show the back buffer, paced to the display's refresh
+int PresentScreen();                // show the back buffer, paced to the display's refresh
 
 // ---- Drawing: images ---------------------------------------------------------------------
 int SetTransColor(int r, int g, int b);  // transparent colour of images created from now on
@@ -50,8 +50,8 @@ int WaitMilliseconds(int ms);  // wait ms milliseconds, processing messages; 0
 int RandomUpTo(int n);  // MT19937 output y scaled to 0..n: high 32 bits of y * (n + 1)
 
 // ---- Sound effects and music -------------------------------------------------------------
-int LoadSoundFile(const char* path);          // RIFF WAVE into a handle 0..511, or -1
-int PlaySoundHandle(int handle, int type);    // 1: once, 3: loop; restarts a playing sound
-int PlayWaveFile(const char* path, int type); // replace the previous such sound and play it
+int LoadSoundFile(const char* path);            // RIFF WAVE into a handle 0..511, or -1
+int PlaySoundHandle(int handle, int type);      // 1: once, 3: loop; restarts a playing sound
+int PlayWaveFile(const char* path, int type);   // replace the previous such sound and play it
 int PlayMusicFile(const char* path, int type);  // Standard MIDI File; 3 loops it; 0 or -1
-int DeleteAllSounds();                        // stop and free every sound; 0, or -1 silent
+int DeleteAllSounds();                          // stop and free every sound; 0, or -1 silent
